@@ -1,0 +1,56 @@
+// Argument handling shared by lunacal-cli's subcommands.
+//
+// Every bad argument becomes a UsageError whose message names it; main prints the
+// message as one line on stderr and exits with code 2.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "rtl/sysutils.h"
+
+namespace cli {
+
+// Exit codes: 0 success, 1 the work failed (a file could not be written), 2 bad usage.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A Gregorian month of the years 1..9999.
+struct YearMonth {
+    std::uint16_t Year;
+    std::uint16_t Month;
+};
+
+// A Gregorian date of the years 1..9999.
+struct CalendarDate {
+    std::uint16_t Year;
+    std::uint16_t Month;
+    std::uint16_t Day;
+};
+
+// "YYYY-MM", e.g. 2017-11. `What` names the argument in the error message.
+YearMonth ParseYearMonth(std::string_view Text, std::string_view What = "month");
+
+// "YYYY-MM-DD".
+CalendarDate ParseDate(std::string_view Text, std::string_view What = "date");
+
+// "YYYY-MM" or "YYYY-MM-DD"; a month alone means its first day.
+CalendarDate ParseMonthOrDate(std::string_view Text, std::string_view What = "month");
+
+// "YYYY-MM-DD[THH:MM[:SS]]" as a TDateTime (taken as dynamical time by the library).
+rtl::TDateTime ParseInstant(std::string_view Text, std::string_view What = "instant");
+
+// Throws a UsageError naming the first argument past `Count` as extra, and one
+// naming `Missing` if there are fewer than `Count`.
+void ExpectArgumentCount(std::span<const std::string> Args, std::size_t Count, std::string_view Missing);
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+# Shared by the project's scripts: the Debian packages the build needs, installed only
+# when missing.
+
+# What building Lunacal needs.
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev)
+# What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
+# for the smoke test, and the Swiss Ephemeris for the accuracy check.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils imagemagick
+               libswe-dev swe-basic-data)
+
+# ensure_packages NAME...: installs those of the named packages that are not installed,
+# running apt-get update first only when something is missing.
+ensure_packages() {
+  local missing=() name
+  for name in "$@"; do
+    dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing from Debian's packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build PRESET [CMAKE ARGUMENTS...]
+configure_and_build() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
+}

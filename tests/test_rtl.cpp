@@ -1,0 +1,131 @@
+// The run-time stand-in: dates and the extended mathematics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "rtl/extended.h"
+#include "rtl/sysutils.h"
+
+using rtl::TDateTime;
+
+TEST(EncodeDecodeDate, RoundTripsEveryDayFromYearOneToYear9999)
+{
+    const TDateTime First = rtl::EncodeDate(1, 1, 1);
+    const TDateTime Last = rtl::EncodeDate(9999, 12, 31);
+    EXPECT_EQ(First, -693593.0);
+    EXPECT_EQ(Last, 2958465.0);
+    TDateTime Expected = First;
+    for (unsigned Year = 1; Year <= 9999; ++Year)
+        for (unsigned Month = 1; Month <= 12; ++Month) {
+            const unsigned Days = rtl::detail::DaysInMonth(Year, Month);
+            for (unsigned Day = 1; Day <= Days; ++Day, Expected += 1) {
+                const auto y = static_cast<std::uint16_t>(Year), m = static_cast<std::uint16_t>(Month),
+                           d = static_cast<std::uint16_t>(Day);
+                ASSERT_EQ(rtl::EncodeDate(y, m, d), Expected) << Year << "-" << Month << "-" << Day;
+                std::uint16_t Y, M, D;
+                // The time of day is ignored; before 1899-12-30 it counts back from the
+                // date, as on the platform (-1.25 is 1899-12-29 06:00).
+                rtl::DecodeDate(Expected >= 0 ? Expected + 0.75 : Expected - 0.75, Y, M, D);
+                ASSERT_EQ(Y, y);
+                ASSERT_EQ(M, m);
+                ASSERT_EQ(D, d);
+            }
+        }
+    EXPECT_EQ(Expected, Last + 1);
+}
+
+TEST(EncodeDate, KnownDays)
+{
+    EXPECT_EQ(rtl::EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(rtl::EncodeDate(2000, 1, 1), 36526.0);
+    EXPECT_EQ(rtl::EncodeDate(2003, 12, 5), 37960.0);
+    static_assert(rtl::EncodeDate(2000, 1, 1) == 36526.0, "usable in constant expressions");
+}
+
+TEST(EncodeDate, RejectsInvalidDatesWithAClearMessage)
+{
+    struct Case { std::uint16_t Year, Month, Day; };
+    for (const Case c : {Case{0, 1, 1}, Case{10000, 1, 1}, Case{2023, 0, 1}, Case{2023, 13, 1},
+                         Case{2023, 1, 0}, Case{2023, 2, 29}, Case{1900, 2, 29}, Case{2023, 4, 31}}) {
+        try {
+            rtl::EncodeDate(c.Year, c.Month, c.Day);
+            ADD_FAILURE() << c.Year << "-" << c.Month << "-" << c.Day << " was accepted";
+        } catch (const rtl::EConvertError& Error) {
+            EXPECT_NE(std::string(Error.what()).find("Invalid date"), std::string::npos);
+        }
+    }
+    EXPECT_NO_THROW(rtl::EncodeDate(2000, 2, 29));
+    EXPECT_NO_THROW(rtl::EncodeDate(2024, 2, 29));
+}
+
+TEST(DecodeDate, NegativeDateTimesTruncateTowardZeroAndOutOfRangeRaises)
+{
+    std::uint16_t Y, M, D;
+    rtl::DecodeDate(-1.5, Y, M, D);  // the platform's date part of -1.5 is -1
+    EXPECT_EQ(Y, 1899);
+    EXPECT_EQ(M, 12);
+    EXPECT_EQ(D, 29);
+    EXPECT_THROW(rtl::DecodeDate(-693594.0, Y, M, D), rtl::EConvertError);
+    EXPECT_THROW(rtl::DecodeDate(2958466.0, Y, M, D), rtl::EConvertError);
+    EXPECT_THROW(rtl::DecodeDate(NAN, Y, M, D), rtl::EConvertError);
+}
+
+TEST(DayOfWeek, KnownWeekdaysAtBothEndsAndBetween)
+{
+    EXPECT_EQ(rtl::DayOfWeek(rtl::EncodeDate(1, 1, 1)), 2);        // Monday
+    EXPECT_EQ(rtl::DayOfWeek(rtl::EncodeDate(9999, 12, 31)), 6);   // Friday
+    EXPECT_EQ(rtl::DayOfWeek(0.0), 7);                              // 1899-12-30, Saturday
+    EXPECT_EQ(rtl::DayOfWeek(rtl::EncodeDate(2024, 9, 1) + 0.9), 1);  // Sunday
+    EXPECT_EQ(rtl::DayOfWeek(rtl::EncodeDate(2024, 7, 1)), 2);      // Monday
+}
+
+TEST(Date, IsTodayAtMidnight)
+{
+    const TDateTime Today = rtl::Date();
+    EXPECT_EQ(Today, std::trunc(Today));
+    EXPECT_GT(Today, rtl::EncodeDate(2020, 1, 1));
+}
+
+TEST(ExtendedMath, X87SineAndCosineAgreeWithGlibcWithinTheReductionError)
+{
+    // fsin/fcos reduce with a 66-bit pi: the difference from glibc grows with |x|.
+    for (long double x : {1e-30L, 1e-5L, 0.5L, 1.0L, 3.14159L, 6.28L, 100.0L, 12345.678L,
+                          -9876.54321L, 1e6L, -3.3e6L, 1e9L, 4e12L}) {
+        const long double Tolerance = 2e-21L * std::fabs(x) + 1e-19L;
+        EXPECT_NEAR(rtl::Sin(x), sinl(x), Tolerance) << "sin " << static_cast<double>(x);
+        EXPECT_NEAR(rtl::Cos(x), cosl(x), Tolerance) << "cos " << static_cast<double>(x);
+    }
+    EXPECT_EQ(rtl::Sin(0.0L), 0.0L);
+    EXPECT_EQ(rtl::Cos(0.0L), 1.0L);
+    EXPECT_TRUE(std::signbit(rtl::Sin(-0.0L)));
+}
+
+TEST(ExtendedMath, ArgumentsBeyondTheInstructionsRangeGoToGlibc)
+{
+    for (long double x : {0x1p62L, -0x1p62L, 0x1p63L, 1e30L}) {
+        EXPECT_EQ(rtl::Sin(x), sinl(x));
+        EXPECT_EQ(rtl::Cos(x), cosl(x));
+    }
+}
+
+TEST(ExtendedMath, ArcSineRaisesInvalidOperationOutsideItsDomain)
+{
+    EXPECT_EQ(rtl::ArcSin(1.0L), asinl(1.0L));
+    for (long double x : {1.0000000001L, -1.5L, static_cast<long double>(NAN), static_cast<long double>(INFINITY)})
+        EXPECT_THROW(rtl::ArcSin(x), rtl::EInvalidOp);
+    try {
+        rtl::ArcSin(2.0L);
+    } catch (const rtl::EInvalidOp& Error) {
+        EXPECT_STREQ(Error.what(), "Invalid floating point operation");
+    }
+}
+
+TEST(ExtendedMath, RoundToInt64TiesToEvenAndRejectsWhatDoesNotFit)
+{
+    struct Case { long double In; std::int64_t Out; };
+    for (const Case c : {Case{0.5L, 0}, Case{1.5L, 2}, Case{2.5L, 2}, Case{-0.5L, 0},
+                         Case{-1.5L, -2}, Case{-0x1p63L, INT64_MIN}, Case{0x1p63L - 1, INT64_MAX}})
+        EXPECT_EQ(rtl::RoundToInt64(c.In), c.Out) << static_cast<double>(c.In);
+    for (long double x : {0x1p63L, -0x1p63L - 2, static_cast<long double>(NAN), static_cast<long double>(-INFINITY)})
+        EXPECT_THROW(rtl::RoundToInt64(x), rtl::EInvalidOp);
+}
