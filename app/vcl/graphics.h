@@ -1,0 +1,127 @@
+// vcl: the small drawing layer the month page is written against, with the semantics
+// of the component library the calendar was first laid out for.
+//
+// This header names no toolkit. Each front end implements it once: the Qt window over
+// QImage and QPainter (graphics_qt.cpp), the Win32 program over GDI memory DCs and
+// DIB sections (app/win32/graphics_gdi.cpp). The page code draws through it alone, so
+// the very same code draws the month on both.
+//
+// Conventions, as on the original platform:
+// - Colours are TColor values $00BBGGRR (red in the low byte). A value with the high
+//   bit set is a system colour (clWindowText), resolved by the front end.
+// - Coordinates are whole pixels from the top-left corner of the canvas.
+// - Rectangle(X1, Y1, X2, Y2) fills with the brush and outlines with the pen (one
+//   pixel wide); the right and bottom edges are excluded: the outline's last column is
+//   X2 - 1, its last row Y2 - 1. No antialiasing.
+// - TextOut puts the top-left corner of the text cell at (X, Y), not the baseline; with
+//   the brush style bsClear the text has no background. Text is UTF-8.
+// - Font.Size is in points at 96 pixels per inch (18 pt = 24 px), so the page does not
+//   depend on the screen's resolution. Font.Name "Verdana" falls back to DejaVu Sans
+//   where Verdana is not installed.
+// - CopyRect copies pixels plainly, scaling only if the two rectangles differ in size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vcl {
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clNavy = 0x800000;
+// The system's window-text colour (COLOR_WINDOWTEXT; Qt's QPalette::WindowText).
+inline constexpr TColor clWindowText = 0x80000008;
+
+inline constexpr bool IsSystemColor(TColor Color)
+{
+    return (Color & 0x80000000u) != 0;
+}
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+
+inline TRect Rect(int Left, int Top, int Right, int Bottom)
+{
+    return {Left, Top, Right, Bottom};
+}
+
+struct TBrush {
+    TColor Color = clWhite;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+struct TPen {
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Size = 8;  // points at 96 dpi
+    bool Bold = false;
+    TColor Color = clWindowText;
+};
+
+class TBitmap;
+
+// What a front end puts behind a canvas: a bitmap's pixels or a window's surface.
+struct TCanvasImpl;
+
+// A drawing surface. Brush, Pen and Font are read at every drawing call, as the
+// original's properties are.
+class TCanvas {
+public:
+    explicit TCanvas(std::unique_ptr<TCanvasImpl> Impl);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TBrush Brush;
+    TPen Pen;
+    TFont Font;
+
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void TextOut(int X, int Y, const std::string& Text);
+    int TextWidth(const std::string& Text);
+    void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect);
+    void Draw(int X, int Y, TBitmap& Graphic);
+
+    TCanvasImpl& Impl() { return *FImpl; }
+
+private:
+    std::unique_ptr<TCanvasImpl> FImpl;
+};
+
+// An off-screen bitmap; white when created, resized by setting Width and Height.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    void SetWidth(int Value);
+    void SetHeight(int Value);
+    TCanvas& Canvas();
+
+    struct Pixels;  // the front end's pixel store
+    Pixels& Store() { return *FPixels; }
+
+private:
+    std::unique_ptr<Pixels> FPixels;
+    std::unique_ptr<TCanvas> FCanvas;
+};
+
+}  // namespace vcl
