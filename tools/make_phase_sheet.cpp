@@ -76,8 +76,8 @@ int PictureTop(int k) { return FirstTop + RowStep * (k / 7); }
 
 // Decodes the map and turns its grey values into linear albedo relative to the
 // highlands (grey ReferenceGrey becomes 1). The map is stored with a display gamma
-// of about 2.2; the exponent is raised to 3 to bring the maria to about 0.4 of the
-// highlands' albedo, as measured (the map's range is narrower than the Moon's).
+// of about 2.2; an exponent of 3 instead deepens the maria a little, as the usual
+// photographs of the Moon, printed with a steep tone curve, show them.
 constexpr double ReferenceGrey = 180.0;
 constexpr double AlbedoExponent = 3.0;
 
@@ -147,7 +147,7 @@ double Exposure(double PhaseAngle)
 // keep some detail instead of clipping to flat white.
 double ToDisplay(double b)
 {
-    const double x = 0.55 * b;  // the highlands at about 0.85 of white
+    const double x = 0.6 * b;  // the highlands at about 0.87 of white
     const double Shoulder = 2.0 * x / (1.0 + x);
     return std::pow(std::min(1.0, Shoulder), 1.0 / 2.2);
 }
@@ -163,9 +163,10 @@ std::vector<double> RenderPicture(const TAlbedoMap& Map, int k)
     // The phase angle (Sun-Moon-Earth), with the Moon's parallax neglected.
     const double PhaseAngle = std::acos(std::clamp(Sun.Z, -1.0, 1.0));
     const double Gain = Exposure(PhaseAngle);
-    // The Earth seen from the Moon is lit by the fraction (1 + cos(pi - E)) / 2.
-    // Earthshine follows it squared: the Earth's crescent reflects less per unit area
-    // (Lommel-Seeliger again), so the night side of the half moon is nearly black.
+    // The Earth seen from the Moon is lit by the fraction (1 + cos E) / 2, full at new
+    // moon. Earthshine falls faster than that fraction (the Earth, too, is brighter
+    // per unit of lit area near its full phase); its square is a fair stand-in and
+    // leaves the night side of the half moon nearly black.
     const double EarthPhase = (1.0 + std::cos(E)) / 2.0;
     const double Earthshine = EarthshineAtNew * EarthPhase * EarthPhase;
 
