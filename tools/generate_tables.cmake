@@ -83,8 +83,10 @@ endfunction()
 # An integer's decimal text without leading zeros (a leading zero would make an octal
 # literal in C++).
 function(plain_integer text out)
-  string(REGEX REPLACE "^(-?)0+([0-9])" "\\1\\2" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
+  if(NOT text MATCHES "^(-?)0*([0-9]+)$")
+    message(FATAL_ERROR "generate_tables: \"${text}\" is not an integer")
+  endif()
+  set(${out} "${CMAKE_MATCH_1}${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
 function(write_output text)

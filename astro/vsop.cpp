@@ -1,0 +1,142 @@
+#include "astro/vsop.h"
+
+#include <cmath>
+
+#include "astro/tolm_math.h"
+
+namespace vsop {
+
+LUNACAL_VARIANT_BEGIN
+
+namespace {
+
+// Days in a Julian millennium.
+constexpr Extended JulianMillennium = 365250.0L;
+
+// The scale of the stored amplitudes: 10^-8 radian or AU.
+constexpr Extended AmplitudeUnit = 1e-8L;
+
+// The constants of the FK5 correction (Meeus 32.3), degrees: the rotation of the
+// longitude, -1.397 deg per century and -0.00031 deg per century squared, and the two
+// small corrections 0.09033" and 0.03916", each the extended quotient of its decimal
+// numerator by 3600.
+constexpr Extended LongitudeRate = -1.397L;
+constexpr Extended LongitudeRate2 = 0.00031L;
+constexpr Extended ShiftL = 0.09033L / 3600.0L;
+constexpr Extended ShiftLB = 0.03916L / 3600.0L;
+
+// Term Index of the series of power Series of one coordinate's tables, or the zero term.
+// The unsigned comparisons send negative values out of range too.
+inline void TableTerm(const TVSOPSeries (&Tables)[VSOPPowers], std::int32_t Index, std::int32_t Series,
+                      TVSOPTerm& Term)
+{
+    if (static_cast<std::uint32_t>(Series) < static_cast<std::uint32_t>(VSOPPowers)) {
+        const TVSOPSeries& Table = Tables[Series];
+        if (static_cast<std::uint32_t>(Index) < static_cast<std::uint32_t>(Table.Count)) {
+            Term = Table.Terms[Index];
+            return;
+        }
+    }
+    Term = TVSOPTerm{0.0L, 0.0L, 0.0L};
+}
+
+}  // namespace
+
+Extended TVSOP::MillenniaSinceJ2000() const
+{
+    // A NaN or an infinite instant would make every contribution NaN, the zero term's
+    // too, and the series would never end.
+    if (!std::isfinite(FDate))
+        throw rtl::EInvalidOp();
+    return ((static_cast<Extended>(FDate) - EpochJ2000) - 0.5L) / JulianMillennium;
+}
+
+Extended TVSOP::EvaluateSeries(TTermProvider Provider) const
+{
+    const Extended Tau = MillenniaSinceJ2000();
+    Extended S[VSOPPowers];
+    for (std::int32_t Series = 0; Series < VSOPPowers; ++Series) {
+        Extended Sum = 0.0L;
+        TVSOPTerm Term;
+        Extended v;
+        std::int32_t n = 0;
+        do {
+            (this->*Provider)(n, Series, Term);
+            v = Term.A * rtl::Cos(Term.C * Tau + Term.B);
+            Sum = Sum + v;
+            ++n;
+        } while (v != 0.0L);
+        S[Series] = Sum;
+    }
+    return (((((S[5] * Tau + S[4]) * Tau + S[3]) * Tau + S[2]) * Tau + S[1]) * Tau + S[0]) * AmplitudeUnit;
+}
+
+void TVSOP::DynamicToFK5(Extended& L, Extended& B) const
+{
+    using tolm_math::DegreesToRadians;
+    const Extended Tau = MillenniaSinceJ2000();
+    const Extended T = Tau * 10.0L;
+    const Extended Lp = L + T * DegreesToRadians(LongitudeRate - LongitudeRate2 * T);
+    const Extended SinLp = rtl::Sin(Lp);
+    const Extended CosLp = rtl::Cos(Lp);
+    const Extended dL =
+        -DegreesToRadians(ShiftL) + ((SinLp + CosLp) * DegreesToRadians(ShiftLB)) * tolm_math::TanRad(B);
+    const Extended dB = (CosLp - SinLp) * DegreesToRadians(ShiftLB);
+    L = L + dL;
+    B = B + dB;
+}
+
+void TVSOP::LongitudeTerm(std::int32_t, std::int32_t, TVSOPTerm&) const
+{
+    throw rtl::EAbstractError();
+}
+
+void TVSOP::LatitudeTerm(std::int32_t, std::int32_t, TVSOPTerm&) const
+{
+    throw rtl::EAbstractError();
+}
+
+void TVSOP::RadiusTerm(std::int32_t, std::int32_t, TVSOPTerm&) const
+{
+    throw rtl::EAbstractError();
+}
+
+void TVSOPEarth::LongitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const
+{
+    TableTerm(EarthLongitude, Index, Series, Term);
+}
+
+void TVSOPEarth::LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const
+{
+    TableTerm(EarthLatitude, Index, Series, Term);
+}
+
+void TVSOPEarth::RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const
+{
+    TableTerm(EarthRadius, Index, Series, Term);
+}
+
+void VsopCoordinates(TVSOPClass BodyClass, TDateTime Date, Extended& Longitude, Extended& Latitude,
+                     Extended& Radius)
+{
+    {
+        // Owned for the block: freed on the way out, an error's way included.
+        const std::unique_ptr<TVSOP> Body = BodyClass();
+        Body->SetDate(Date);
+        Radius = Body->Radius();
+        Longitude = Body->Longitude();
+        Latitude = Body->Latitude();
+        Body->DynamicToFK5(Longitude, Latitude);
+    }
+    Longitude = tolm_math::Normalize360(tolm_math::RadiansToDegrees(Longitude));
+    Latitude = tolm_math::RadiansToDegrees(Latitude);
+}
+
+void EarthCoordinates(TDateTime Date, Extended& Longitude, Extended& Latitude, Extended& Radius)
+{
+    VsopCoordinates(ClassOf<TVSOPEarth>(), Date, Longitude, Latitude, Radius);
+}
+
+LUNACAL_VARIANT_END
+
+}  // namespace vsop
