@@ -1,0 +1,331 @@
+#include "app/win32/graphics_gdi.h"
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "rtl/sysutils.h"
+
+namespace vcl {
+
+namespace gdi {
+
+std::wstring Utf8ToUtf16(const std::string& Text)
+{
+    if (Text.empty())
+        return {};
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                           nullptr, 0);
+    std::wstring Result(static_cast<std::size_t>(Length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
+                        Length);
+    return Result;
+}
+
+std::string Utf16ToUtf8(const std::wstring& Text)
+{
+    if (Text.empty())
+        return {};
+    const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string Result(static_cast<std::size_t>(Length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Result.data(),
+                        Length, nullptr, nullptr);
+    return Result;
+}
+
+COLORREF ColorToRGB(TColor Color)
+{
+    if (IsSystemColor(Color))
+        return GetSysColor(static_cast<int>(Color & 0xFFu));
+    return static_cast<COLORREF>(Color & 0x00FFFFFFu);
+}
+
+namespace {
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found)
+{
+    *reinterpret_cast<bool*>(Found) = true;
+    return 0;  // one is enough
+}
+
+bool FaceInstalled(const std::wstring& Face)
+{
+    LOGFONTW Query{};
+    Query.lfCharSet = DEFAULT_CHARSET;
+    if (Face.size() >= LF_FACESIZE)
+        return false;
+    std::memcpy(Query.lfFaceName, Face.c_str(), (Face.size() + 1) * sizeof(wchar_t));
+    bool Found = false;
+    HDC Screen = GetDC(nullptr);
+    EnumFontFamiliesExW(Screen, &Query, NoteFamily, reinterpret_cast<LPARAM>(&Found), 0);
+    ReleaseDC(nullptr, Screen);
+    return Found;
+}
+
+}  // namespace
+
+std::wstring FontFace(const std::string& Name)
+{
+    // The fonts installed do not change while the program runs; one look per face.
+    static std::map<std::string, std::wstring> Chosen;
+    const auto Known = Chosen.find(Name);
+    if (Known != Chosen.end())
+        return Known->second;
+    std::wstring Face = Utf8ToUtf16(Name);
+    if (!FaceInstalled(Face) && FaceInstalled(L"DejaVu Sans"))
+        Face = L"DejaVu Sans";
+    Chosen.emplace(Name, Face);
+    return Face;
+}
+
+namespace {
+
+[[noreturn]] void OutOfResources()
+{
+    throw rtl::Exception("Out of system resources");
+}
+
+// A GDI object selected into a DC for one drawing call: deselected and deleted when
+// the call ends, however it ends.
+class TSelected {
+public:
+    TSelected(HDC DC, HGDIOBJ Object, bool Owned) : FDC(DC), FObject(Object), FOwned(Owned)
+    {
+        if (!Object)
+            OutOfResources();
+        FPrevious = SelectObject(DC, Object);
+    }
+    ~TSelected()
+    {
+        SelectObject(FDC, FPrevious);
+        if (FOwned)
+            DeleteObject(FObject);
+    }
+    TSelected(const TSelected&) = delete;
+    TSelected& operator=(const TSelected&) = delete;
+
+private:
+    HDC FDC;
+    HGDIOBJ FObject;
+    HGDIOBJ FPrevious = nullptr;
+    bool FOwned;
+};
+
+HFONT MakeFont(const TFont& Font)
+{
+    // Points at 96 pixels per inch; a negative height asks for the character height
+    // (the em) rather than the cell height, as the original platform does.
+    const int Pixels = MulDiv(Font.Size, 96, 72);
+    return CreateFontW(-Pixels, 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, FontFace(Font.Name).c_str());
+}
+
+// A new DIB section of Width x Height pixels, 32 bits each, top-down, all white.
+HBITMAP MakeDib(HDC DC, int Width, int Height, void*& Bits)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;  // top-down
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    Bits = nullptr;
+    HBITMAP Dib = CreateDIBSection(DC, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (!Dib || !Bits)
+        OutOfResources();
+    std::memset(Bits, 0xFF, static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
+    return Dib;
+}
+
+}  // namespace
+
+std::unique_ptr<TCanvas> CanvasOnDC(HDC DC)
+{
+    auto Impl = std::make_unique<TCanvasImpl>();
+    Impl->DC = DC;
+    return std::make_unique<TCanvas>(std::move(Impl));
+}
+
+void LoadBitmapResource(TBitmap& Bitmap, HINSTANCE Module, const wchar_t* Name)
+{
+    HBITMAP Loaded = static_cast<HBITMAP>(
+        LoadImageW(Module, Name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!Loaded)
+        throw rtl::Exception("Bitmap resource " + Utf16ToUtf8(Name) + " not found");
+    BITMAP Info{};
+    GetObjectW(Loaded, sizeof Info, &Info);
+    Bitmap.SetWidth(Info.bmWidth);
+    Bitmap.SetHeight(Info.bmHeight);
+    HDC Source = CreateCompatibleDC(Bitmap.Store().DC);
+    if (!Source) {
+        DeleteObject(Loaded);
+        OutOfResources();
+    }
+    HGDIOBJ Previous = SelectObject(Source, Loaded);
+    BitBlt(Bitmap.Store().DC, 0, 0, Info.bmWidth, Info.bmHeight, Source, 0, 0, SRCCOPY);
+    SelectObject(Source, Previous);
+    DeleteDC(Source);
+    DeleteObject(Loaded);
+}
+
+}  // namespace gdi
+
+// ---------------------------------------------------------------------------------
+// TCanvas
+// ---------------------------------------------------------------------------------
+
+TCanvas::TCanvas(std::unique_ptr<TCanvasImpl> Impl) : FImpl(std::move(Impl)) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    HDC DC = FImpl->DC;
+    // GDI's Rectangle draws an inside outline from X1 to X2 - 1 and Y1 to Y2 - 1 and
+    // fills within it: exactly the original's rectangle.
+    gdi::TSelected PenIn(DC, CreatePen(PS_SOLID, Pen.Width, gdi::ColorToRGB(Pen.Color)), true);
+    const bool Hollow = Brush.Style == TBrushStyle::bsClear;
+    gdi::TSelected BrushIn(DC,
+                      Hollow ? GetStockObject(NULL_BRUSH)
+                             : static_cast<HGDIOBJ>(CreateSolidBrush(gdi::ColorToRGB(Brush.Color))),
+                      !Hollow);
+    ::Rectangle(DC, X1, Y1, X2, Y2);
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    HDC DC = FImpl->DC;
+    gdi::TSelected FontIn(DC, gdi::MakeFont(Font), true);
+    SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    SetTextColor(DC, gdi::ColorToRGB(Font.Color));
+    if (Brush.Style == TBrushStyle::bsClear) {
+        SetBkMode(DC, TRANSPARENT);
+    } else {
+        SetBkMode(DC, OPAQUE);
+        SetBkColor(DC, gdi::ColorToRGB(Brush.Color));
+    }
+    const std::wstring Wide = gdi::Utf8ToUtf16(Text);
+    TextOutW(DC, X, Y, Wide.c_str(), static_cast<int>(Wide.size()));
+}
+
+int TCanvas::TextWidth(const std::string& Text)
+{
+    HDC DC = FImpl->DC;
+    gdi::TSelected FontIn(DC, gdi::MakeFont(Font), true);
+    const std::wstring Wide = gdi::Utf8ToUtf16(Text);
+    SIZE Extent{};
+    GetTextExtentPoint32W(DC, Wide.c_str(), static_cast<int>(Wide.size()), &Extent);
+    return Extent.cx;
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
+{
+    HDC DC = FImpl->DC;
+    HDC From = Source.Impl().DC;
+    if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height()) {
+        BitBlt(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), From, SourceRect.Left,
+               SourceRect.Top, SRCCOPY);
+    } else {
+        SetStretchBltMode(DC, COLORONCOLOR);
+        StretchBlt(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), From, SourceRect.Left,
+                   SourceRect.Top, SourceRect.Width(), SourceRect.Height(), SRCCOPY);
+    }
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
+{
+    BitBlt(FImpl->DC, X, Y, Graphic.Width(), Graphic.Height(), Graphic.Store().DC, 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------------
+// TBitmap
+// ---------------------------------------------------------------------------------
+
+TBitmap::TBitmap() : FPixels(std::make_unique<Pixels>())
+{
+    FPixels->DC = CreateCompatibleDC(nullptr);
+    if (!FPixels->DC)
+        gdi::OutOfResources();
+    auto Impl = std::make_unique<TCanvasImpl>();
+    Impl->DC = FPixels->DC;
+    FCanvas = std::make_unique<TCanvas>(std::move(Impl));
+}
+
+TBitmap::~TBitmap()
+{
+    FCanvas.reset();
+    if (FPixels->Dib) {
+        SelectObject(FPixels->DC, FPixels->Original);
+        DeleteObject(FPixels->Dib);
+    }
+    DeleteDC(FPixels->DC);
+}
+
+int TBitmap::Width() const
+{
+    return FPixels->Width;
+}
+
+int TBitmap::Height() const
+{
+    return FPixels->Height;
+}
+
+namespace {
+
+// Gives the bitmap a new size. What the old pixels and the new size share is kept,
+// the rest is white; an empty bitmap holds no DIB at all.
+void Resize(TBitmap::Pixels& Store, int Width, int Height)
+{
+    if (Width < 0 || Height < 0)
+        throw rtl::Exception("Invalid bitmap size " + std::to_string(Width) + " x " +
+                             std::to_string(Height));
+    HBITMAP Dib = nullptr;
+    void* Bits = nullptr;
+    if (Width > 0 && Height > 0) {
+        Dib = gdi::MakeDib(Store.DC, Width, Height, Bits);
+        if (Store.Dib) {
+            HDC Copy = CreateCompatibleDC(Store.DC);
+            if (Copy) {
+                HGDIOBJ Previous = SelectObject(Copy, Dib);
+                BitBlt(Copy, 0, 0, Width < Store.Width ? Width : Store.Width,
+                       Height < Store.Height ? Height : Store.Height, Store.DC, 0, 0, SRCCOPY);
+                SelectObject(Copy, Previous);
+                DeleteDC(Copy);
+            }
+        }
+    }
+    if (Store.Dib) {
+        SelectObject(Store.DC, Store.Original);
+        DeleteObject(Store.Dib);
+        Store.Dib = nullptr;
+    }
+    if (Dib)
+        Store.Original = SelectObject(Store.DC, Dib);
+    Store.Dib = Dib;
+    Store.Bits = Bits;
+    Store.Width = Width;
+    Store.Height = Height;
+}
+
+}  // namespace
+
+void TBitmap::SetWidth(int Value)
+{
+    Resize(*FPixels, Value, FPixels->Height);
+}
+
+void TBitmap::SetHeight(int Value)
+{
+    Resize(*FPixels, FPixels->Width, Value);
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    return *FCanvas;
+}
+
+}  // namespace vcl

@@ -1,0 +1,25 @@
+// lunacal: the calendar's Windows program. Creates the main form with its controls
+// and runs the message loop until the window is closed; nothing is read or saved.
+#include <exception>
+
+#include "app/win32/form1.h"
+#include "app/win32/graphics_gdi.h"
+
+int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
+{
+    try {
+        form1::TForm1 Form1(Instance);
+        Form1.Show(CmdShow);
+        MSG Message;
+        while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&Message);
+            DispatchMessageW(&Message);
+        }
+        return static_cast<int>(Message.wParam);
+    } catch (const std::exception& E) {
+        // Only start-up can end here: the handlers show their own errors.
+        MessageBoxW(nullptr, vcl::gdi::Utf8ToUtf16(E.what()).c_str(), form1::ApplicationTitle,
+                    MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}
