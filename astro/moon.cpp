@@ -1,6 +1,12 @@
 #include "astro/moon.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "astro/moon_tables.h"
+#include "astro/tolm_math.h"
+#include "astro/vsop.h"
 
 namespace moon {
 
@@ -98,6 +104,230 @@ Extended CalendarToJD(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day
 TDateTime CalendarToDateTime(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day)
 {
     return JulianDayToDateTime(CalendarToJD(Year, Month, Day));
+}
+
+namespace {
+
+using tolm_math::CosDeg;
+using tolm_math::Normalize360;
+using tolm_math::SinDeg;
+
+// J2000.0 as a Julian day, and the days of a Julian century and millennium.
+constexpr Extended J2000 = 2451545.0L;
+constexpr Extended DaysPerCentury = 36525.0L;
+constexpr Extended DaysPerMillennium = 365250.0L;
+
+// Julian centuries since J2000.0.
+Extended CenturiesSinceJ2000(TDateTime Date)
+{
+    return (DateTimeToJulianDay(Date) - J2000) / DaysPerCentury;
+}
+
+// The IAU 1980 theory of nutation, its 31 largest terms (Meeus Table 22.A, in order).
+// Multipliers of the arguments D, M, M', F, Omega; S0 + S1 T is the coefficient of the
+// sine in delta psi, C0 + C1 T that of the cosine in delta epsilon. S0 and C0 are in
+// 0.0001", S1 and C1 in 0.00001" per Julian century (they enter as 0.1 S1 T).
+struct TNutationTerm {
+    std::int8_t D, M, Mp, F, Om;
+    std::int32_t S0, S1, C0, C1;
+};
+
+constexpr TNutationTerm NutationTerms[] = {
+    // The terms of the node and of half the Sun's and the Moon's mean longitudes.
+    {0, 0, 0, 0, 1, -171996, -1742, 92025, 89},
+    {-2, 0, 0, 2, 2, -13187, -16, 5736, -31},
+    {0, 0, 0, 2, 2, -2274, -2, 977, -5},
+    {0, 0, 0, 0, 2, 2062, 2, -895, 5},
+    {0, 1, 0, 0, 0, 1426, -34, 54, -1},
+    {0, 0, 1, 0, 0, 712, 1, -7, 0},
+    {-2, 1, 0, 2, 2, -517, 12, 224, -6},
+    {0, 0, 0, 2, 1, -386, -4, 200, 0},
+    {0, 0, 1, 2, 2, -301, 0, 129, -1},
+    {-2, -1, 0, 2, 2, 217, -5, -95, 3},
+    // From here on every term is below 0.02".
+    {-2, 0, 1, 0, 0, -158, 0, 0, 0},
+    {-2, 0, 0, 2, 1, 129, 1, -70, 0},
+    {0, 0, -1, 2, 2, 123, 0, -53, 0},
+    {2, 0, 0, 0, 0, 63, 0, 0, 0},
+    {0, 0, 1, 0, 1, 63, 1, -33, 0},
+    {2, 0, -1, 2, 2, -59, 0, 26, 0},
+    {0, 0, -1, 0, 1, -58, -1, 32, 0},
+    {0, 0, 1, 2, 1, -51, 0, 27, 0},
+    {-2, 0, 2, 0, 0, 48, 0, 0, 0},
+    {0, 0, -2, 2, 1, 46, 0, -24, 0},
+    {2, 0, 0, 2, 2, -38, 0, 16, 0},
+    {0, 0, 2, 2, 2, -31, 0, 13, 0},
+    {0, 0, 2, 0, 0, 29, 0, 0, 0},
+    {-2, 0, 1, 2, 2, 29, 0, -12, 0},
+    {0, 0, 0, 2, 0, 26, 0, 0, 0},
+    {-2, 0, 0, 2, 0, -22, 0, 0, 0},
+    {0, 0, -1, 2, 1, 21, 0, -10, 0},
+    {0, 2, 0, 0, 0, 17, -1, 0, 0},
+    {2, 0, -1, 0, 1, 16, 0, -8, 0},
+    {-2, 2, 0, 2, 2, -16, 1, 7, 0},
+    {0, 1, 0, 0, 1, -15, 0, 9, 0},
+};
+static_assert(std::size(NutationTerms) == 31);
+
+}  // namespace
+
+void Nutation(TDateTime Date, Extended& DeltaPsi, Extended& Epsilon)
+{
+    const Extended T = CenturiesSinceJ2000(Date);
+
+    // The fundamental arguments of the IAU 1980 theory, degrees (Meeus ch. 22); the
+    // cubic coefficients 1/N are the nearest extended values, multiplied.
+    const Extended D = Normalize360(297.85036L + T * (445267.11148L + T * (-0.0019142L + T * (1.0L / 189474))));
+    const Extended M = Normalize360(357.52772L + T * (35999.05034L + T * (-0.0001603L - T * (1.0L / 300000))));
+    const Extended Mp = Normalize360(134.96298L + T * (477198.867398L + T * (0.0086972L + T * (1.0L / 56250))));
+    const Extended F = Normalize360(93.27191L + T * (483202.017538L + T * (-0.0036825L + T * (1.0L / 327270))));
+    const Extended Om = Normalize360(125.04452L + T * (-1934.136261L + T * (0.0020708L + T * (1.0L / 450000))));
+
+    Extended SumPsi = 0;  // 0.0001"
+    Extended SumEps = 0;  // 0.0001"
+    for (const TNutationTerm& Term : NutationTerms) {
+        const Extended Arg = D * Term.D + M * Term.M + Mp * Term.Mp + F * Term.F + Om * Term.Om;
+        SumPsi += SinDeg(Arg) * (Term.S0 + 0.1L * Term.S1 * T);
+        SumEps += CosDeg(Arg) * (Term.C0 + 0.1L * Term.C1 * T);
+    }
+    DeltaPsi = SumPsi * 0.0001L / 3600;
+
+    // The IAU 1976 mean obliquity of the ecliptic, arcseconds (Meeus 22.2).
+    const Extended Eps0 = 84381.448L + T * (-46.815L + T * (-0.00059L + T * 0.001813L));
+    Epsilon = (Eps0 + SumEps * 0.0001L) / 3600;
+}
+
+void ToEquatorial(TCelestialPosition& Position, TDateTime Date)
+{
+    Extended DeltaPsi, Epsilon;
+    Nutation(Date, DeltaPsi, Epsilon);
+    Position.Longitude = Normalize360(Position.Longitude + DeltaPsi);
+    const Extended Lambda = Position.Longitude;
+    const Extended Beta = Position.Latitude;
+    Position.RightAscension = tolm_math::ArcTan2Deg(
+        SinDeg(Lambda) * CosDeg(Epsilon) - tolm_math::TanDeg(Beta) * SinDeg(Epsilon), CosDeg(Lambda));
+    Position.Declination =
+        tolm_math::ArcSinDeg(SinDeg(Beta) * CosDeg(Epsilon) + CosDeg(Beta) * SinDeg(Epsilon) * SinDeg(Lambda));
+}
+
+void SunPosition(TDateTime Date, TCelestialPosition& Position)
+{
+    Extended L, B, R;  // heliocentric, of the Earth: degrees, degrees, AU
+    vsop::EarthCoordinates(Date, L, B, R);
+
+    Extended Theta = L + 180;
+    Extended Beta = -B;
+    const Extended T = (DateTimeToJulianDay(Date) - J2000) / DaysPerMillennium * 10;
+
+    // The correction to the FK5 frame (Meeus 25.9), here on the geocentric coordinates
+    // and without its term in tan beta; EarthCoordinates has applied it once already
+    // on the heliocentric ones.
+    const Extended LambdaPrime = Theta + T * (-1.397L - 0.00031L * T);
+    constexpr Extended FK5Longitude = 0.09033L / 3600;  // degrees
+    constexpr Extended FK5Latitude = 0.03916L / 3600;   // degrees
+    Theta = Theta - FK5Longitude;
+    Beta = Beta + (CosDeg(LambdaPrime) - SinDeg(LambdaPrime)) * FK5Latitude;
+
+    // The annual aberration, the constant 20.4898" over the distance in AU (Meeus 25.10).
+    constexpr Extended Aberration = 20.4898L / 3600;  // degrees AU
+    Theta = Theta - Aberration / R;
+
+    constexpr Extended KilometresPerAU = 149597869.0L;
+    Position.Longitude = Normalize360(Theta);
+    Position.Latitude = Beta;
+    Position.Distance = R * KilometresPerAU;
+    ToEquatorial(Position, Date);
+}
+
+namespace detail {
+
+namespace {
+
+// The sum over one table of the lunar series, Meeus ch. 47: Coefficient[k] times the
+// sine or cosine (Trig) of the row's combination of D, M, M', F, times E once per unit
+// of the multiplier of M, as separate multiplications.
+template <class TArguments, class TCoefficients, class TrigFunction>
+Extended SumTerms(const TArguments& Arguments, const TCoefficients& Coefficients, TrigFunction Trig,
+                  Extended D, Extended M, Extended Mp, Extended F, Extended E)
+{
+    Extended Sum = 0;
+    for (std::size_t k = 0; k < std::size(Arguments); ++k) {
+        const auto& Row = Arguments[k];
+        const Extended Arg = Row.D * D + Row.M * M + Row.Mp * Mp + Row.F * F;
+        Extended Term = Trig(Arg) * Coefficients[k];
+        if (Row.M == 1 || Row.M == -1) {
+            Term = Term * E;
+        } else if (Row.M == 2 || Row.M == -2) {
+            Term = Term * E;
+            Term = Term * E;
+        }
+        Sum = Sum + Term;
+    }
+    return Sum;
+}
+
+}  // namespace
+
+TMoonSeries MoonSeries(TDateTime Date)
+{
+    TMoonSeries S;
+    const Extended T = CenturiesSinceJ2000(Date);
+    S.T = T;
+
+    // The mean arguments of ELP-2000/82 in the form of Meeus ch. 47 (1st printing of
+    // the 2nd ed.), degrees, not reduced. The coefficients 1/N are the nearest extended
+    // values, multiplied.
+    S.Lp = 218.3164591L + T * (481267.88134236L + T * (-0.0013268L + T * (1.0L / 538841 - T * (1.0L / 65194000))));
+    S.D = 297.8502042L + T * (445267.1115168L + T * (-0.00163L + T * (1.0L / 545868 - T * (1.0L / 113065000))));
+    S.M = 357.5291092L + T * (35999.0502909L + T * (-0.0001536L + T * (1.0L / 24490000)));
+    S.Mp = 134.9634114L + T * (477198.8676313L + T * (0.008997L + T * (1.0L / 69699 - T * (1.0L / 1471200))));
+    S.F = 93.2720993L + T * (483202.0175273L + T * (-0.0034029L + T * (-(1.0L / 3526000) + T * (1.0L / 863310000))));
+    // The eccentricity of the Earth's orbit, as a factor on the terms in M (Meeus 47.6).
+    S.E = 1 + T * (-0.002516L - 0.0000074L * T);
+    // Venus (A1), Jupiter (A2) and the flattening of the Earth (A3).
+    S.A1 = 119.75L + 131.849L * T;
+    S.A2 = 53.09L + 479264.29L * T;
+    S.A3 = 313.45L + 481266.484L * T;
+
+    const auto Sin = [](Extended a) { return SinDeg(a); };
+    const auto Cos = [](Extended a) { return CosDeg(a); };
+    S.SigmaR = SumTerms(MoonArgumentsLR, MoonSigmaR, Cos, S.D, S.M, S.Mp, S.F, S.E);
+
+    Extended SigmaL = SumTerms(MoonArgumentsLR, MoonSigmaL, Sin, S.D, S.M, S.Mp, S.F, S.E);
+    SigmaL = SigmaL + 3958 * SinDeg(S.A1);
+    SigmaL = SigmaL + 1962 * SinDeg(S.Lp - S.F);
+    SigmaL = SigmaL + 318 * SinDeg(S.A2);
+    S.SigmaL = SigmaL;
+
+    Extended SigmaB = SumTerms(MoonArgumentsB, MoonSigmaB, Sin, S.D, S.M, S.Mp, S.F, S.E);
+    SigmaB = SigmaB - 2235 * SinDeg(S.Lp);
+    SigmaB = SigmaB + 382 * SinDeg(S.A3);
+    SigmaB = SigmaB + 175 * SinDeg(S.A1 - S.F);
+    SigmaB = SigmaB + 175 * SinDeg(S.A1 + S.F);
+    SigmaB = SigmaB + 127 * SinDeg(S.Lp - S.Mp);
+    SigmaB = SigmaB - 115 * SinDeg(S.Lp + S.Mp);
+    S.SigmaB = SigmaB;
+    return S;
+}
+
+}  // namespace detail
+
+void MoonPosition(TDateTime Date, TCelestialPosition& Position)
+{
+    const detail::TMoonSeries S = detail::MoonSeries(Date);
+    constexpr Extended MeanDistance = 385000.56L;  // km
+    Position.Longitude = S.SigmaL / 1000000 + S.Lp;
+    Position.Latitude = S.SigmaB / 1000000;
+    Position.Distance = S.SigmaR / 1000 + MeanDistance;
+    ToEquatorial(Position, Date);
+}
+
+Extended MoonAge(TDateTime Date)
+{
+    TCelestialPosition Sun, Moon;
+    SunPosition(Date, Sun);
+    MoonPosition(Date, Moon);
+    return Normalize360(Moon.Longitude - Sun.Longitude) / 360 * SynodicMonth;
 }
 
 LUNACAL_VARIANT_END

@@ -53,6 +53,81 @@ Extended CalendarToJD(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day
 // CalendarToJD with the Gregorian reform as cut-over, as a TDateTime.
 TDateTime CalendarToDateTime(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day);
 
+// ---------------------------------------------------------------------------------
+// Nutation and equatorial coordinates.
+// References: Meeus, Astronomical Algorithms, 2nd ed., ch. 22 (IAU 1980 nutation,
+// Table 22.A, and the IAU 1976 mean obliquity, eq. 22.2) and ch. 13 (eqs. 13.3, 13.4).
+// ---------------------------------------------------------------------------------
+
+// A geocentric position of date. The position routines fill the ecliptic fields;
+// ToEquatorial turns Longitude into the apparent longitude and adds the equatorial ones.
+struct TCelestialPosition {
+    Extended Longitude;       // ecliptic longitude of date, degrees (0..360 once finished)
+    Extended Latitude;        // ecliptic latitude, degrees
+    Extended Distance;        // from the Earth's centre, km
+    Extended RightAscension;  // degrees, -180..180 as the arc tangent gives it, not reduced
+    Extended Declination;     // degrees, -90..90
+};
+
+// Nutation in longitude and true obliquity of the ecliptic at an instant (TT).
+// Given:    Date      instant (TDateTime, dynamical time)
+// Returned: DeltaPsi  nutation in longitude (degrees)
+//           Epsilon   true obliquity: mean obliquity plus nutation in obliquity (degrees)
+// The 31 largest terms of the IAU 1980 series; Meeus reports 0.5" in longitude and
+// 0.1" in obliquity against the full 106 terms.
+void Nutation(TDateTime Date, Extended& DeltaPsi, Extended& Epsilon);
+
+// Completes a geocentric ecliptic position of date for the instant Date (TT): adds the
+// nutation in longitude to Longitude and reduces it to 0..360 (any value on entry),
+// then writes RightAscension and Declination with the true obliquity (Meeus 13.3,
+// 13.4). Latitude and Distance are left exactly as they are.
+void ToEquatorial(TCelestialPosition& Position, TDateTime Date);
+
+// ---------------------------------------------------------------------------------
+// The Sun, the Moon and the Moon's age.
+// ---------------------------------------------------------------------------------
+
+// The apparent geocentric position of the Sun at an instant (TT), every field written:
+// Longitude (apparent, with nutation, 0..360) and Latitude in degrees, Distance in km,
+// RightAscension and Declination in degrees.
+// From the Earth's VSOP87D position (vsop::EarthCoordinates), made geocentric, with the
+// FK5 correction of Meeus eq. 25.9 applied once more on the geocentric coordinates
+// (without the term in tan beta), the annual aberration -20.4898"/R and the nutation.
+// Reference: Meeus ch. 25, "higher accuracy"; Meeus example 25.b.
+void SunPosition(TDateTime Date, TCelestialPosition& Position);
+
+// The apparent geocentric position of the Moon at an instant (TT), every field written:
+// Longitude (apparent, with nutation, 0..360) and Latitude in degrees, Distance in km,
+// RightAscension and Declination in degrees.
+// ELP-2000/82 truncated to the 60 + 60 periodic terms of Meeus Tables 47.A and 47.B and
+// the additive terms of ch. 47 (about 10" in longitude, 4" in latitude); the older form
+// of the mean arguments (L' constant term 218.3164591). Meeus example 47.a.
+void MoonPosition(TDateTime Date, TCelestialPosition& Position);
+
+// The Moon's age at an instant (TT): the apparent elongation in longitude of the Moon
+// from the Sun, reduced to 0..360, as a fraction of a turn times the mean synodic
+// month. Days, 0..29.530589; 0 at new moon, 14.7652945 at full moon.
+Extended MoonAge(TDateTime Date);
+
+// The mean synodic month, days.
+inline constexpr Extended SynodicMonth = 29.530589L;
+
+namespace detail {
+
+// The lunar series at an instant before the Moon's position is finished from them:
+// T in Julian centuries since J2000.0, the mean arguments in degrees (not reduced),
+// the eccentricity factor E, and the sums of the periodic and additive terms
+// (Sigma l and Sigma b in 0.000001 degree, Sigma r in 0.001 km). For MoonPosition
+// and its tests.
+struct TMoonSeries {
+    Extended T;
+    Extended Lp, D, M, Mp, F, E, A1, A2, A3;
+    Extended SigmaL, SigmaB, SigmaR;
+};
+TMoonSeries MoonSeries(TDateTime Date);
+
+}  // namespace detail
+
 LUNACAL_VARIANT_END
 
 }  // namespace moon

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "run_program.h"
 
@@ -39,6 +40,92 @@ TEST(CliProgram, BadUsageGetsOneLineNamingItAndExitCode2)
         {{"--help", "extra"}, "'extra'"},
         {{"--version", "--help"}, "'--help'"},
         {{"-x"}, "'-x'"},
+    };
+    for (const Case& c : Cases) {
+        const ProgramResult Result = Cli(c.Args);
+        EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// month, age, position.
+// ---------------------------------------------------------------------------------
+
+TEST(CliProgram, MonthPrintsEveryDayWithAgeAndPicture)
+{
+    const ProgramResult Result = Cli({"month", "2017-11"});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(Lines(Result.Out), 30u);
+    // The new moon of the 18th, and the 19th showing 1 instead of computing 0 again.
+    EXPECT_EQ(Result.Out.rfind("2017-11-01\t", 0), 0u) << Result.Out;
+    EXPECT_NE(Result.Out.find("\n2017-11-18\t0.01057"), std::string::npos) << Result.Out;
+    EXPECT_NE(Result.Out.find("\t0\n2017-11-19\t0.9179"), std::string::npos) << Result.Out;
+    EXPECT_NE(Result.Out.find("\t1\n2017-11-20\t"), std::string::npos) << Result.Out;
+    EXPECT_NE(Result.Out.find("\n2017-11-30\t"), std::string::npos) << Result.Out;
+    // Every line: date, age with 9 decimals, picture.
+    std::istringstream Lines(Result.Out);
+    std::string Line;
+    while (std::getline(Lines, Line)) {
+        const std::size_t Tab = Line.find('\t'), Second = Line.find('\t', Tab + 1);
+        ASSERT_EQ(Tab, 10u) << Line;
+        ASSERT_NE(Second, std::string::npos) << Line;
+        const std::string Age = Line.substr(Tab + 1, Second - Tab - 1);
+        EXPECT_EQ(Age.size() - Age.find('.'), 10u) << Line;
+    }
+
+    const ProgramResult LastMonth = Cli({"month", "9999-12"});
+    ASSERT_EQ(LastMonth.ExitCode, 0) << LastMonth.Err;
+    EXPECT_NE(LastMonth.Out.find("\n9999-12-31\t29.1715"), std::string::npos) << LastMonth.Out;
+}
+
+TEST(CliProgram, AgeAndPositionAtAnInstant)
+{
+    struct Case { std::vector<std::string> Args; std::vector<std::string> Expected; };
+    const Case Cases[] = {
+        {{"age", "2017-03-28T12:00"}, {"0.415232"}},
+        {{"age", "2017-03-28T12:00:00"}, {"0.415232"}},
+        {{"age", "2000-01-01T12:00"}, {"24.850541"}},
+        {{"position", "sun", "1992-10-13"},
+         {"longitude:       199.90596", "latitude:        0.00019364", "distance:        149240108.7",
+          "right ascension: -161.6219", "declination:     -7.7838"}},
+        {{"position", "moon", "1992-04-12T00:00"},
+         {"longitude:       133.16727", "latitude:        -3.22912683", "distance:        368409.68",
+          "right ascension: 134.6884", "declination:     13.7683"}},
+    };
+    for (const Case& c : Cases) {
+        const ProgramResult Result = Cli(c.Args);
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+        EXPECT_EQ(Lines(Result.Out), c.Expected.size()) << Result.Out;
+        for (const std::string& Text : c.Expected)
+            EXPECT_NE(Result.Out.find(Text), std::string::npos) << Result.Out;
+    }
+}
+
+TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
+{
+    struct Case { std::vector<std::string> Args; const char* Named; };
+    const Case Cases[] = {
+        {{"month"}, "missing argument"},
+        {{"month", "2017-13"}, "'2017-13'"},
+        {{"month", "0000-01"}, "'0000-01'"},
+        {{"month", "17-11"}, "'17-11'"},
+        {{"month", "2017-11-01"}, "'2017-11-01'"},
+        {{"month", "2017-11", "2017-12"}, "'2017-12'"},
+        {{"age"}, "missing argument"},
+        {{"age", "2017-02-29"}, "'2017-02-29'"},
+        {{"age", "2017-03-28T24:00"}, "'2017-03-28T24:00'"},
+        {{"age", "2017-03-28 12:00"}, "'2017-03-28 12:00'"},
+        {{"age", ""}, "''"},
+        {{"position"}, "missing argument"},
+        {{"position", "mars", "2000-01-01"}, "'mars'"},
+        {{"position", "Sun", "2000-01-01"}, "'Sun'"},
+        {{"position", "sun"}, "missing argument"},
+        {{"position", "moon", "2000-1-1"}, "'2000-1-1'"},
+        {{"position", "moon", "2000-01-01", "x"}, "'x'"},
     };
     for (const Case& c : Cases) {
         const ProgramResult Result = Cli(c.Args);
