@@ -133,13 +133,13 @@ double Elongation(int k)
 
 // Exposure of picture k relative to the full moon. The Moon's surface brightness
 // falls steeply with the phase angle; a photographer exposes each phase on its own,
-// which undoes most of that. Here the lit surface of a half moon comes out at about
-// 0.8 of the full moon's, that of a thin crescent at about 0.9 (thin crescents are
-// lit near the limb, where Lommel-Seeliger brightens them already).
+// which undoes most of that. Here a half moon is exposed at 0.95 of the full moon,
+// a thin crescent at about 1.15: a sunlit sliver one or two pixels wide must be bright
+// to read at all at this size.
 double Exposure(double PhaseAngle)
 {
     const double x = PhaseAngle / Pi;  // 0 at full, 1 at new
-    return 1.0 - 0.45 * x + 0.35 * x * x;
+    return 1.0 - 0.4 * x + 0.6 * x * x;
 }
 
 // Display value (0..1, gamma 2.2) of linear brightness b (1 for the highlands at the
@@ -165,10 +165,11 @@ std::vector<double> RenderPicture(const TAlbedoMap& Map, int k)
     const double Gain = Exposure(PhaseAngle);
     // The Earth seen from the Moon is lit by the fraction (1 + cos E) / 2, full at new
     // moon. Earthshine falls faster than that fraction (the Earth, too, is brighter
-    // per unit of lit area near its full phase); its square is a fair stand-in and
-    // leaves the night side of the half moon nearly black.
+    // per unit of lit area near its full phase); its cube is a fair stand-in and
+    // leaves the night side of the half moon black, as a photograph exposed for the
+    // day side shows it.
     const double EarthPhase = (1.0 + std::cos(E)) / 2.0;
-    const double Earthshine = EarthshineAtNew * EarthPhase * EarthPhase;
+    const double Earthshine = EarthshineAtNew * EarthPhase * EarthPhase * EarthPhase;
 
     std::vector<double> Picture(PictureSize * PictureSize, 0.0);
     const double Centre = PictureSize / 2.0;
