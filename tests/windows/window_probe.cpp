@@ -1,0 +1,191 @@
+// window_probe: looks at the running calendar window from another process and checks
+// what the window system can tell about it: the frame and its boxes, the client size,
+// the position on the screen, the controls of the bottom strip and the common
+// controls library that the program bound to (version 6 comes from the side-by-side
+// store, a winsxs path, only when the program's manifest asked for it).
+//
+// Usage: window_probe REPORT [--wait SECONDS]
+// Writes to the file REPORT "client X Y" (the client area's top-left corner on the
+// screen), the comctl32 path, the picker's text and one "FAIL: ..." line per failed
+// check; exits 1 when a check failed, 2 when no window appeared. (Started through
+// explorer into the calendar's desktop, the probe has no standard output of its own.)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Failures = 0;
+FILE* Report = stdout;
+
+void Check(bool Ok, const char* What)
+{
+    if (!Ok) {
+        std::fprintf(Report, "FAIL: %s\n", What);
+        ++Failures;
+    }
+}
+
+struct TChild {
+    HWND Handle;
+    std::wstring Class;
+    RECT Rect;  // in the form's client coordinates
+};
+
+HWND GForm;
+std::vector<TChild> GChildren;
+
+BOOL CALLBACK NoteChild(HWND Child, LPARAM)
+{
+    wchar_t Class[64] = {};
+    GetClassNameW(Child, Class, 64);
+    RECT Rect;
+    GetWindowRect(Child, &Rect);
+    MapWindowPoints(nullptr, GForm, reinterpret_cast<POINT*>(&Rect), 2);
+    GChildren.push_back({Child, Class, Rect});
+    return TRUE;
+}
+
+const TChild* FindChild(const wchar_t* Class)
+{
+    for (const TChild& Child : GChildren)
+        if (_wcsicmp(Child.Class.c_str(), Class) == 0)
+            return &Child;
+    return nullptr;
+}
+
+bool SameRect(const RECT& Rect, int Left, int Top, int Width, int Height)
+{
+    return Rect.left == Left && Rect.top == Top && Rect.right - Rect.left == Width &&
+           Rect.bottom - Rect.top == Height;
+}
+
+// The path of the comctl32.dll loaded into the process that owns Window.
+std::wstring CommonControlsPath(HWND Window)
+{
+    DWORD Id = 0;
+    GetWindowThreadProcessId(Window, &Id);
+    HANDLE Process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, Id);
+    if (!Process)
+        return L"";
+    HMODULE Modules[512];
+    DWORD Bytes = 0;
+    std::wstring Found;
+    if (EnumProcessModules(Process, Modules, sizeof Modules, &Bytes)) {
+        for (DWORD i = 0; i < Bytes / sizeof(HMODULE); ++i) {
+            wchar_t Path[MAX_PATH] = {};
+            GetModuleFileNameExW(Process, Modules[i], Path, MAX_PATH);
+            std::wstring Name = Path;
+            for (wchar_t& c : Name)
+                c = static_cast<wchar_t>(towlower(c));
+            if (Name.size() >= 12 && Name.compare(Name.size() - 12, 12, L"comctl32.dll") == 0)
+                Found = Name;
+        }
+    }
+    CloseHandle(Process);
+    return Found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wait")) {
+        std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS]\n");
+        return 2;
+    }
+    Report = std::fopen(argv[1], "w");
+    if (!Report) {
+        std::fprintf(stderr, "window_probe: cannot write %s\n", argv[1]);
+        return 2;
+    }
+    const int Wait = argc == 4 ? std::atoi(argv[3]) : 20;
+    for (int i = 0; i < Wait * 10 && !GForm; ++i) {
+        GForm = FindWindowW(L"TForm1", L"Календарь фаз Луны");
+        if (!GForm)
+            Sleep(100);
+    }
+    if (!GForm) {
+        std::fprintf(Report, "FAIL: no window of class TForm1 titled as the calendar\n");
+        std::fclose(Report);
+        return 2;
+    }
+    Sleep(500);  // let the first paint finish
+
+    const LONG Style = GetWindowLongW(GForm, GWL_STYLE);
+    Check((Style & WS_CAPTION) == WS_CAPTION, "the window has a caption");
+    Check(Style & WS_SYSMENU, "the window has a system menu and close box");
+    Check(!(Style & WS_MINIMIZEBOX), "the window has no minimise box");
+    Check(!(Style & WS_MAXIMIZEBOX), "the window has no maximise box");
+    Check(!(Style & WS_THICKFRAME), "the window has a fixed frame (no sizing border)");
+    Check(IsWindowVisible(GForm), "the window is visible");
+
+    RECT Client;
+    GetClientRect(GForm, &Client);
+    Check(Client.right == 865 && Client.bottom == 622, "the client area is 865 x 622");
+
+    // Centred on the screen (the virtual desktop), to within the rounding of a halving.
+    RECT Frame;
+    GetWindowRect(GForm, &Frame);
+    const int ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    Check(std::abs(Frame.left - (ScreenWidth - Frame.right)) <= 1 &&
+              std::abs(Frame.top - (ScreenHeight - Frame.bottom)) <= 1,
+          "the window is centred on the screen");
+
+    EnumChildWindows(GForm, NoteChild, 0);
+    const TChild* Panel = FindChild(L"TPanel");
+    const TChild* Label = FindChild(L"Static");
+    const TChild* Picker = FindChild(DATETIMEPICK_CLASSW);
+    Check(Panel && SameRect(Panel->Rect, 0, 581, 865, 41),
+          "the panel is 865 x 41 along the bottom edge");
+    if (Label) {
+        wchar_t Text[64] = {};
+        GetWindowTextW(Label->Handle, Text, 64);
+        Check(std::wcscmp(Text, L"Григорианский календарь") == 0, "the label's caption");
+        Check(Label->Rect.left == 16 && Label->Rect.top == 581 + 14, "the label is at (16, 14)");
+        Check(GetParent(Label->Handle) == Panel->Handle, "the label is on the panel");
+    } else {
+        Check(false, "there is a label");
+    }
+    if (Picker) {
+        Check(SameRect(Picker->Rect, 201, 581 + 10, 129, 24),
+              "the date picker is 129 x 24 at (201, 10)");
+        const LONG PickerStyle = GetWindowLongW(Picker->Handle, GWL_STYLE);
+        Check((PickerStyle & (DTS_LONGDATEFORMAT | DTS_TIMEFORMAT)) == 0 &&
+                  !(PickerStyle & DTS_SHOWNONE) && !(PickerStyle & DTS_UPDOWN),
+              "the picker shows the short date with a drop-down calendar, no check box");
+        GUITHREADINFO Gui{};
+        Gui.cbSize = sizeof Gui;
+        DWORD Thread = GetWindowThreadProcessId(GForm, nullptr);
+        Check(GetGUIThreadInfo(Thread, &Gui) && Gui.hwndFocus == Picker->Handle,
+              "the picker has the keyboard focus");
+    } else {
+        Check(false, "there is a SysDateTimePick32 date picker");
+    }
+
+    const std::wstring Controls = CommonControlsPath(GForm);
+    Check(Controls.find(L"\\winsxs\\") != std::wstring::npos,
+          "comctl32 version 6 is loaded from the side-by-side store");
+
+    POINT Origin{0, 0};
+    ClientToScreen(GForm, &Origin);
+    std::fprintf(Report, "client %ld %ld\n", Origin.x, Origin.y);
+    std::fprintf(Report, "comctl32 %ls\n", Controls.c_str());
+    if (Picker) {
+        wchar_t Text[64] = {};
+        GetWindowTextW(Picker->Handle, Text, 64);
+        std::fprintf(Report, "picker %ls\n", Text);
+    }
+    std::fclose(Report);
+    return Failures ? 1 : 0;
+}
