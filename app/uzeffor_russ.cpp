@@ -1,0 +1,138 @@
+#include "app/uzeffor_russ.h"
+
+#include <cstdint>
+#include <string>
+
+#include "astro/phases.h"
+
+namespace uzeffor_russ {
+
+const std::array<std::string_view, 7> WeekdayShortNames = {
+    "Bo",  // Latin B and o, as the calendar has always shown it
+    "По", "Вт", "Ср", "Че", "Пя", "Су",
+};
+
+const std::array<std::string_view, 12> MonthNames = {
+    "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь",
+};
+
+bool YearIsLeap(int Year)
+{
+    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+}
+
+int MonthLength(bool Leap, int Month)
+{
+    switch (Month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return Leap ? 29 : 28;
+    default:
+        return 0;
+    }
+}
+
+TPageGeometry PageGeometry(int Width, int Height)
+{
+    const int ColumnWidth = Width / 8;
+    return {ColumnWidth, ColumnWidth / 2, (Height - 40) / 7};
+}
+
+int FirstDayPosition(rtl::TDateTime Picked)
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(Picked, Year, Month, Day);
+    // DayOfWeek - Day is the weekday of day 1 (0 = Sunday) less a multiple of 7.
+    int Position = rtl::DayOfWeek(Picked) - Day;
+    while (Position < 2)
+        Position += 7;
+    return Position;
+}
+
+namespace {
+
+// Page colours, $00BBGGRR.
+constexpr vcl::TColor HeaderBandColor = 0xA0FFFF;  // pale yellow: red 255, green 255, blue 160
+constexpr vcl::TColor DayNumberColor = 0xF0F0F0;   // light grey: red, green and blue 240
+
+// The bands' rows: the header band from y = 24 to 60, the weekday band from 61 to 97
+// (bottom edges excluded), the grid from y = 98 on.
+constexpr int HeaderTop = 24, HeaderBottom = 60;
+constexpr int WeekdayTop = 61, WeekdayBottom = 97;
+constexpr int GridTop = 98;
+constexpr int Columns = 7, Rows = 6;
+
+// A phase picture: a 52 x 52 square; on the sheet picture k has its top-left corner at
+// (18 + 86 (k mod 7), 14 + 79 (k div 7)); on the page it sits 60 pixels left of the
+// cell's right line and 20 below its top line, to the right of and below the number.
+constexpr int PictureSize = 52;
+constexpr int SheetLeft = 18, SheetTop = 14, SheetColumnStep = 86, SheetRowStep = 79;
+
+}  // namespace
+
+void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
+                    vcl::TCanvas* Sheet)
+{
+    vcl::TBitmap Bitmap;
+    Bitmap.SetWidth(Width);
+    Bitmap.SetHeight(Height);
+    vcl::TCanvas& Canvas = Bitmap.Canvas();
+
+    const auto [cw, m, rh] = PageGeometry(Width, Height);
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(Picked, Year, Month, Day);
+    const int p0 = FirstDayPosition(Picked);
+
+    Canvas.Brush.Color = HeaderBandColor;
+    Canvas.Rectangle(m, HeaderTop, Width - m, HeaderBottom);
+    Canvas.Brush.Color = vcl::clWhite;
+    Canvas.Rectangle(m, WeekdayTop, Width - m, WeekdayBottom);
+
+    // One pixel more to the right and below: neighbouring cells share one grey line.
+    Canvas.Pen.Color = vcl::clGray;
+    for (int c = 0; c < Columns; ++c)
+        for (int r = 0; r < Rows; ++r) {
+            Canvas.Brush.Color = vcl::clBlack;
+            Canvas.Rectangle(m + c * cw, GridTop + r * rh, m + (c + 1) * cw + 1, GridTop + 1 + (r + 1) * rh);
+        }
+
+    // The text keeps the canvas's default colour, the system's window-text colour.
+    Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    Canvas.Font.Name = "Verdana";
+    Canvas.Font.Bold = true;
+    Canvas.Font.Size = 18;
+    Canvas.TextOut(m + 10, HeaderTop + 3, std::string(MonthNames[Month - 1]) + " " + rtl::IntToStr(Year));
+    for (int i = 0; i < Columns; ++i) {
+        const std::string Name(WeekdayShortNames[i]);
+        const int w = Canvas.TextWidth(Name);
+        Canvas.TextOut((i + 1) * cw - w / 2, WeekdayTop + 3, Name);
+    }
+
+    const int n = MonthLength(YearIsLeap(Year), Month);
+    Canvas.Font.Color = DayNumberColor;
+    for (int d = 1; d <= n; ++d) {
+        const int p = p0 + d - 1, c = p % 7, r = p / 7;
+        if (c == 0)
+            Canvas.Font.Color = vcl::clRed;
+        Canvas.TextOut(m + c * cw + 3, GridTop + r * rh + 3, rtl::IntToStr(d));
+        Canvas.Font.Color = DayNumberColor;
+    }
+
+    if (Sheet != nullptr)
+        for (const phases::TDayPicture& Picture : phases::MonthPictures(Year, Month)) {
+            const int p = p0 + Picture.Day - 1, c = p % 7, r = p / 7;
+            const int x = m + (c + 1) * cw - 60, y = r * rh + 118;
+            const int k = Picture.Picture;
+            const int sx = SheetLeft + SheetColumnStep * (k % 7), sy = SheetTop + SheetRowStep * (k / 7);
+            Canvas.CopyRect(vcl::Rect(x, y, x + PictureSize, y + PictureSize), *Sheet,
+                            vcl::Rect(sx, sy, sx + PictureSize, sy + PictureSize));
+        }
+
+    Target.Draw(0, 0, Bitmap);
+}
+
+}  // namespace uzeffor_russ

@@ -1,0 +1,59 @@
+// uzeffor_russ: the month page of the moon-phase calendar, and the names it shows.
+//
+// The page draws through the drawing layer of app/vcl/graphics.h alone and names no
+// toolkit, so the Qt window, lunacal-cli and the Win32 program draw the same page.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/vcl/graphics.h"
+#include "rtl/sysutils.h"
+
+namespace uzeffor_russ {
+
+// The weekdays' short names, UTF-8, 0 = Sunday to 6 = Saturday. Sunday's "Bo" is
+// written in the Latin letters B and o (U+0042 U+006F), the others in Cyrillic.
+extern const std::array<std::string_view, 7> WeekdayShortNames;
+
+// The months' names, UTF-8, 0 = January.
+extern const std::array<std::string_view, 12> MonthNames;
+
+// True for a leap year of the Gregorian calendar: divisible by 4, and either not by
+// 100 or by 400.
+bool YearIsLeap(int Year);
+
+// The number of days of Month (1..12) in a leap year (Leap) or a common year; 0 for
+// any other Month.
+int MonthLength(bool Leap, int Month);
+
+// The page geometry of a paint box Width x Height pixels: column width, left margin
+// and row height. The grid's cell (c, r) spans from (Margin + c * ColumnWidth,
+// 98 + r * RowHeight) to one pixel past (Margin + (c + 1) * ColumnWidth,
+// 98 + (r + 1) * RowHeight), so that neighbouring cells share one line.
+struct TPageGeometry {
+    int ColumnWidth;  // Width div 8
+    int Margin;       // ColumnWidth div 2
+    int RowHeight;    // (Height - 40) div 7
+};
+TPageGeometry PageGeometry(int Width, int Height);
+
+// The grid position (7 * row + column, column 0 = Sunday) of day 1 of the month of
+// Picked: from 2 to 8, so that a month beginning on a Sunday or a Monday starts in
+// the second row and the first row stays empty.
+int FirstDayPosition(rtl::TDateTime Picked);
+
+// Draws the page of the month of Picked (a TDateTime; only its date counts) for a
+// paint box of Width x Height pixels onto Target at (0, 0): a pale yellow header
+// band with the month's name and the year, a white band with the weekday names
+// (Sunday first), a 7 x 6 grid of black cells with grey lines, and the day numbers,
+// light grey with Sundays in red. With a Sheet (the canvas of the 602 x 315 phase
+// picture sheet) every day's cell also gets the 52 x 52 picture of the Moon's age at
+// noon of that day (phases::MonthPictures); a nullptr Sheet leaves them out. The page
+// is composed in an off-screen bitmap and reaches Target in one copy at the end, so an
+// exception on the way (from the drawing layer or the astronomy) leaves Target as it
+// was.
+void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
+                    vcl::TCanvas* Sheet);
+
+}  // namespace uzeffor_russ

@@ -1,0 +1,69 @@
+#include "app/vcl/controls_qt.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "app/vcl/graphics_qt.h"
+
+namespace vcl {
+
+namespace {
+
+// Sets a flag for the lifetime of the guard, whatever way the scope is left.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+}  // namespace
+
+TPaintBox::TPaintBox(QWidget* Parent)
+    : QWidget(Parent), FCanvas(qt::CanvasOnImage(FSurface))
+{
+    // The surface covers the whole widget: nothing of the parent shows through.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+void TPaintBox::Present()
+{
+    if (FInPaintEvent)
+        return;
+    const TFlagGuard Guard(FPresenting);
+    repaint();
+}
+
+void TPaintBox::paintEvent(QPaintEvent* /*Event*/)
+{
+    if (!FPresenting && OnPaint) {
+        const TFlagGuard Guard(FInPaintEvent);
+        OnPaint();
+    }
+    QPainter Painter(this);
+    Painter.drawImage(0, 0, FSurface);
+}
+
+void TPaintBox::resizeEvent(QResizeEvent* Event)
+{
+    const QSize Size = Event->size();
+    if (Size.isEmpty()) {
+        FSurface = QImage();
+        return;
+    }
+    QImage Surface(Size, QImage::Format_RGB32);
+    Surface.fill(Qt::white);
+    if (!FSurface.isNull()) {
+        QPainter Painter(&Surface);
+        Painter.drawImage(0, 0, FSurface);
+    }
+    FSurface = std::move(Surface);
+}
+
+}  // namespace vcl

@@ -1,0 +1,51 @@
+// controls_qt: the paint box of the component library the calendar was laid out for,
+// as a Qt widget.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/vcl/graphics.h"
+
+namespace vcl {
+
+// A widget whose picture is whatever its handler draws on its canvas. The canvas is a
+// surface of the widget's size that the widget shows; every paint event the window
+// system sends runs OnPaint first, and code outside a paint event that has drawn on
+// the canvas shows the result at once with Present().
+class TPaintBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPaintBox(QWidget* Parent = nullptr);
+    ~TPaintBox() override;
+
+    // The canvas over the surface; valid as long as the paint box.
+    TCanvas& Canvas() { return *FCanvas; }
+
+    // The surface as it stands: what the widget shows.
+    const QImage& Surface() const { return FSurface; }
+
+    // Runs at every paint event, before the surface is shown.
+    std::function<void()> OnPaint;
+
+    // Shows the surface on the screen now (a synchronous repaint, which does not run
+    // OnPaint again). Within OnPaint it does nothing: the paint event shows the
+    // surface once OnPaint returns.
+    void Present();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    QImage FSurface;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FInPaintEvent = false;
+    bool FPresenting = false;
+};
+
+}  // namespace vcl

@@ -1,0 +1,253 @@
+#include "app/vcl/graphics_qt.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QRect>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "rtl/sysutils.h"
+
+namespace vcl {
+
+namespace {
+
+bool CanDraw(const QImage* Image)
+{
+    return Image != nullptr && !Image->isNull();
+}
+
+QRect ToQRect(const TRect& R)
+{
+    return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
+QString FromUtf8(const std::string& Text)
+{
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// A plain copy of Source's pixels (scaled to Dest's size only when the sizes differ);
+// the part of SourceRect outside Source counts as black. The pixels are taken out
+// first, so a canvas may copy from itself.
+void CopyPixels(QImage& Target, const QRect& Dest, const QImage& Source, const QRect& SourceRect)
+{
+    if (Dest.width() <= 0 || Dest.height() <= 0 || SourceRect.width() <= 0 || SourceRect.height() <= 0)
+        return;
+    const QImage Part = Source.copy(SourceRect).convertToFormat(QImage::Format_RGB32);
+    QPainter Painter(&Target);
+    Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    Painter.drawImage(Dest, Part);
+}
+
+}  // namespace
+
+TCanvas::TCanvas(std::unique_ptr<TCanvasImpl> Impl) : FImpl(std::move(Impl)) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
+{
+    QImage* Image = FImpl->Image;
+    if (!CanDraw(Image))
+        return;
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    const int Width = X2 - X1, Height = Y2 - Y1;
+    if (Width <= 0 || Height <= 0)
+        return;
+    // Filled pixel by pixel rather than stroked: a stroked outline's pixels depend
+    // on the painter's rasterisation rules, these do not.
+    QPainter Painter(Image);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    if (Brush.Style == TBrushStyle::bsSolid)
+        Painter.fillRect(QRect(X1, Y1, Width, Height), qt::ToQColor(Brush.Color));
+    const QColor Line = qt::ToQColor(Pen.Color);
+    const int Thickness = std::max(1, Pen.Width);
+    const int Across = std::min(Thickness, Width), Down = std::min(Thickness, Height);
+    Painter.fillRect(QRect(X1, Y1, Width, Down), Line);               // top
+    Painter.fillRect(QRect(X1, Y2 - Down, Width, Down), Line);        // bottom
+    Painter.fillRect(QRect(X1, Y1, Across, Height), Line);            // left
+    Painter.fillRect(QRect(X2 - Across, Y1, Across, Height), Line);   // right
+}
+
+void TCanvas::TextOut(int X, int Y, const std::string& Text)
+{
+    QImage* Image = FImpl->Image;
+    if (!CanDraw(Image) || Text.empty())
+        return;
+    const QFont Font_ = qt::ToQFont(Font);
+    const QString String = FromUtf8(Text);
+    QPainter Painter(Image);
+    Painter.setFont(Font_);
+    const QFontMetrics Metrics = Painter.fontMetrics();
+    if (Brush.Style == TBrushStyle::bsSolid)
+        Painter.fillRect(QRect(X, Y, Metrics.horizontalAdvance(String), Metrics.height()),
+                         qt::ToQColor(Brush.Color));
+    Painter.setPen(qt::ToQColor(Font.Color));
+    // QPainter places text by its baseline; the cell's top is one ascent above it.
+    Painter.drawText(QPoint(X, Y + Metrics.ascent()), String);
+}
+
+int TCanvas::TextWidth(const std::string& Text)
+{
+    QImage* Image = FImpl->Image;
+    const QFont Font_ = qt::ToQFont(Font);
+    const QString String = FromUtf8(Text);
+    if (Image != nullptr)
+        return QFontMetrics(Font_, Image).horizontalAdvance(String);
+    return QFontMetrics(Font_).horizontalAdvance(String);
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
+{
+    QImage* Image = FImpl->Image;
+    const QImage* From = Source.Impl().Image;
+    if (!CanDraw(Image) || !CanDraw(From))
+        return;
+    CopyPixels(*Image, ToQRect(Dest), *From, ToQRect(SourceRect));
+}
+
+void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
+{
+    QImage* Image = FImpl->Image;
+    const QImage& From = qt::BitmapImage(Graphic);
+    if (!CanDraw(Image) || From.isNull())
+        return;
+    CopyPixels(*Image, QRect(X, Y, From.width(), From.height()), From, From.rect());
+}
+
+TBitmap::TBitmap() : FPixels(std::make_unique<Pixels>())
+{
+    auto Impl = std::make_unique<TCanvasImpl>();
+    Impl->Image = &FPixels->Image;
+    FCanvas = std::make_unique<TCanvas>(std::move(Impl));
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const
+{
+    return FPixels->Width;
+}
+
+int TBitmap::Height() const
+{
+    return FPixels->Height;
+}
+
+namespace {
+
+// Gives the bitmap a new size, keeping the pixels the two sizes share; the new area
+// is white. Raises rtl::Exception when the memory for the pixels cannot be had.
+void Resize(TBitmap::Pixels& Store, int Width, int Height)
+{
+    Width = std::max(0, Width);
+    Height = std::max(0, Height);
+    if (Width == Store.Width && Height == Store.Height)
+        return;
+    QImage Image;
+    if (Width > 0 && Height > 0) {
+        Image = QImage(Width, Height, QImage::Format_RGB32);
+        if (Image.isNull())
+            throw rtl::Exception("Out of system resources: no memory for a bitmap of " +
+                                 std::to_string(Width) + " x " + std::to_string(Height) + " pixels");
+        Image.fill(Qt::white);
+        if (!Store.Image.isNull()) {
+            QPainter Painter(&Image);
+            Painter.setCompositionMode(QPainter::CompositionMode_Source);
+            Painter.drawImage(0, 0, Store.Image);
+        }
+    }
+    Store.Image = std::move(Image);
+    Store.Width = Width;
+    Store.Height = Height;
+}
+
+}  // namespace
+
+void TBitmap::SetWidth(int Value)
+{
+    Resize(*FPixels, Value, FPixels->Height);
+}
+
+void TBitmap::SetHeight(int Value)
+{
+    Resize(*FPixels, FPixels->Width, Value);
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    return *FCanvas;
+}
+
+namespace qt {
+
+std::unique_ptr<TCanvas> CanvasOnImage(QImage& Image)
+{
+    auto Impl = std::make_unique<TCanvasImpl>();
+    Impl->Image = &Image;
+    return std::make_unique<TCanvas>(std::move(Impl));
+}
+
+QImage& BitmapImage(TBitmap& Bitmap)
+{
+    return Bitmap.Store().Image;
+}
+
+QColor ToQColor(TColor Color)
+{
+    if (IsSystemColor(Color)) {
+        // The platform's system colour indexes (COLOR_*) that have a palette role.
+        struct SystemColor { TColor Index; QPalette::ColorRole Role; };
+        static constexpr SystemColor Roles[] = {
+            {5, QPalette::Base},              // COLOR_WINDOW
+            {8, QPalette::WindowText},        // COLOR_WINDOWTEXT
+            {13, QPalette::Highlight},        // COLOR_HIGHLIGHT
+            {14, QPalette::HighlightedText},  // COLOR_HIGHLIGHTTEXT
+            {15, QPalette::Button},           // COLOR_BTNFACE
+            {18, QPalette::ButtonText},       // COLOR_BTNTEXT
+        };
+        const TColor Index = Color & 0xFFu;
+        for (const SystemColor& Entry : Roles)
+            if (Entry.Index == Index)
+                return QGuiApplication::palette().color(QPalette::Active, Entry.Role);
+        return QColor(Qt::black);
+    }
+    return QColor(static_cast<int>(Color & 0xFFu), static_cast<int>((Color >> 8) & 0xFFu),
+                  static_cast<int>((Color >> 16) & 0xFFu));
+}
+
+QStringList FontFamilies(const QString& Name)
+{
+    const QString Fallback = QStringLiteral("DejaVu Sans");
+    if (Name.compare(Fallback, Qt::CaseInsensitive) == 0)
+        return {Name};
+    return {Name, Fallback};
+}
+
+int PointsToPixels(int Size)
+{
+    // MulDiv rounds half away from zero; a size of 0 or less still gets one pixel.
+    return std::max(1, (std::abs(Size) * 96 + 36) / 72);
+}
+
+QFont ToQFont(const TFont& Font)
+{
+    QFont Result;
+    Result.setFamilies(FontFamilies(FromUtf8(Font.Name)));
+    Result.setPixelSize(PointsToPixels(Font.Size));
+    Result.setBold(Font.Bold);
+    return Result;
+}
+
+}  // namespace qt
+
+}  // namespace vcl

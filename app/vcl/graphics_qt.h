@@ -1,0 +1,60 @@
+// graphics_qt: the drawing layer of app/vcl/graphics.h over Qt's QImage and QPainter.
+//
+// Every canvas draws on a QImage: a TBitmap's own image, or one that the caller owns
+// (the paint box's surface, the phase picture sheet). A QPainter is opened for each
+// drawing call and closed after it, so a property changed between two calls always
+// counts and no painter is ever left active on an image that is being resized.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+#include "app/vcl/graphics.h"
+
+namespace vcl {
+
+// What stands behind a Qt canvas: the image it draws on. The canvas does not own it.
+struct TCanvasImpl {
+    QImage* Image = nullptr;
+};
+
+// A bitmap's pixels: an opaque 32-bit image (QImage::Format_RGB32), null while the
+// bitmap is 0 pixels wide or high.
+struct TBitmap::Pixels {
+    QImage Image;
+    int Width = 0;
+    int Height = 0;
+};
+
+namespace qt {
+
+// A canvas drawing on Image, which must outlive the canvas. An image to draw on must
+// be of a format QPainter paints on (RGB32 or ARGB32); any image may be copied from.
+std::unique_ptr<TCanvas> CanvasOnImage(QImage& Image);
+
+// The image a bitmap's canvas draws on.
+QImage& BitmapImage(TBitmap& Bitmap);
+
+// The Qt colour of a TColor ($00BBGGRR); a system colour (high bit set) is taken from
+// the application's palette: clWindowText is QPalette::WindowText.
+QColor ToQColor(TColor Color);
+
+// The families asked for in place of Name: Name, then "DejaVu Sans" where Name is not
+// installed, as Verdana is not on Debian (DejaVu Sans has Verdana's wide, open shapes
+// and the Cyrillic letters).
+QStringList FontFamilies(const QString& Name);
+
+// The Qt font of a TFont: its families as above, its Size in points at 96 pixels per
+// inch given as a pixel size (18 pt = 24 px), so that text does not depend on the
+// resolution of the screen or the image.
+QFont ToQFont(const TFont& Font);
+
+// Font.Size points at 96 dpi in pixels, rounded as the platform's MulDiv(Size, 96, 72).
+int PointsToPixels(int Size);
+
+}  // namespace qt
+
+}  // namespace vcl
