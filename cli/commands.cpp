@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "cli/astro_commands.h"
+#ifdef LUNACAL_RENDER
+#include "cli/render_command.h"
+#endif
 
 namespace cli {
 
@@ -13,6 +16,10 @@ std::span<const Command> Commands()
         {"age", "INSTANT", "the Moon's age in days at YYYY-MM-DD[THH:MM[:SS]]", RunAge},
         {"position", "sun|moon INSTANT", "apparent longitude, latitude, distance, right ascension, declination",
          RunPosition},
+#ifdef LUNACAL_RENDER
+        {"render", "YYYY-MM[-DD] -o FILE.png", "the month page as the window draws it, as a PNG image of 865 x 581",
+         RunRender},
+#endif
     };
     return Table;
 }
