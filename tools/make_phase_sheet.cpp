@@ -15,8 +15,8 @@
 // order, no randomness, no time. The sheet is written byte by byte (BITMAPINFOHEADER,
 // 256-entry grey colour table of which 185 levels are used, rows bottom-up).
 //
-// References: Hapke, Theory of Reflectance and Emittance Spectroscopy, 2nd ed.,
-// sec. 8.3 (the Lommel-Seeliger law); Meeus, Astronomical Algorithms, 2nd ed., ch. 48
+// References: Hapke, Theory of Reflectance and Emittance Spectroscopy, 2nd ed. (2012),
+// for the Lommel-Seeliger law; Meeus, Astronomical Algorithms, 2nd ed., ch. 48
 // (phase angle from the elongation).
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
