@@ -108,7 +108,6 @@ TDateTime CalendarToDateTime(std::uint16_t Year, std::uint16_t Month, std::uint1
 
 namespace {
 
-using tolm_math::CosDeg;
 using tolm_math::Normalize360;
 using tolm_math::SinDeg;
 
@@ -123,16 +122,20 @@ Extended CenturiesSinceJ2000(TDateTime Date)
     return (DateTimeToJulianDay(Date) - J2000) / DaysPerCentury;
 }
 
+// An angle in degrees as SinDeg and CosDeg hand it to the sine and cosine: reduced to
+// one turn first, converted to radians second. Where a series takes both the sine and
+// the cosine of one angle, reducing it once gives their results bit for bit at half
+// the cost of the reduction.
+Extended ReducedRadians(Extended Degrees)
+{
+    return tolm_math::DegreesToRadians(Normalize360(Degrees));
+}
+
 // The IAU 1980 theory of nutation, its 31 largest terms (Meeus Table 22.A, in order).
 // Multipliers of the arguments D, M, M', F, Omega; S0 + S1 T is the coefficient of the
 // sine in delta psi, C0 + C1 T that of the cosine in delta epsilon. S0 and C0 are in
 // 0.0001", S1 and C1 in 0.00001" per Julian century (they enter as 0.1 S1 T).
-struct TNutationTerm {
-    std::int8_t D, M, Mp, F, Om;
-    std::int32_t S0, S1, C0, C1;
-};
-
-constexpr TNutationTerm NutationTerms[] = {
+constexpr detail::TNutationTerm NutationTerms[] = {
     // The terms of the node and of half the Sun's and the Moon's mean longitudes.
     {0, 0, 0, 0, 1, -171996, -1742, 92025, 89},
     {-2, 0, 0, 2, 2, -13187, -16, 5736, -31},
@@ -171,24 +174,37 @@ static_assert(std::size(NutationTerms) == 31);
 
 }  // namespace
 
+namespace detail {
+
+const std::span<const TNutationTerm> NutationSeries{NutationTerms};
+
+TNutationArguments NutationArguments(Extended T)
+{
+    // The polynomials of the IAU 1980 theory in Horner form; the cubic coefficients 1/N
+    // are the nearest extended values, multiplied.
+    TNutationArguments A;
+    A.D = Normalize360(297.85036L + T * (445267.11148L + T * (-0.0019142L + T * (1.0L / 189474))));
+    A.M = Normalize360(357.52772L + T * (35999.05034L + T * (-0.0001603L - T * (1.0L / 300000))));
+    A.Mp = Normalize360(134.96298L + T * (477198.867398L + T * (0.0086972L + T * (1.0L / 56250))));
+    A.F = Normalize360(93.27191L + T * (483202.017538L + T * (-0.0036825L + T * (1.0L / 327270))));
+    A.Om = Normalize360(125.04452L + T * (-1934.136261L + T * (0.0020708L + T * (1.0L / 450000))));
+    return A;
+}
+
+}  // namespace detail
+
 void Nutation(TDateTime Date, Extended& DeltaPsi, Extended& Epsilon)
 {
     const Extended T = CenturiesSinceJ2000(Date);
-
-    // The fundamental arguments of the IAU 1980 theory, degrees (Meeus ch. 22); the
-    // cubic coefficients 1/N are the nearest extended values, multiplied.
-    const Extended D = Normalize360(297.85036L + T * (445267.11148L + T * (-0.0019142L + T * (1.0L / 189474))));
-    const Extended M = Normalize360(357.52772L + T * (35999.05034L + T * (-0.0001603L - T * (1.0L / 300000))));
-    const Extended Mp = Normalize360(134.96298L + T * (477198.867398L + T * (0.0086972L + T * (1.0L / 56250))));
-    const Extended F = Normalize360(93.27191L + T * (483202.017538L + T * (-0.0036825L + T * (1.0L / 327270))));
-    const Extended Om = Normalize360(125.04452L + T * (-1934.136261L + T * (0.0020708L + T * (1.0L / 450000))));
+    const detail::TNutationArguments A = detail::NutationArguments(T);
 
     Extended SumPsi = 0;  // 0.0001"
     Extended SumEps = 0;  // 0.0001"
-    for (const TNutationTerm& Term : NutationTerms) {
-        const Extended Arg = D * Term.D + M * Term.M + Mp * Term.Mp + F * Term.F + Om * Term.Om;
-        SumPsi += SinDeg(Arg) * (Term.S0 + 0.1L * Term.S1 * T);
-        SumEps += CosDeg(Arg) * (Term.C0 + 0.1L * Term.C1 * T);
+    for (const detail::TNutationTerm& Term : NutationTerms) {
+        const Extended Arg = A.D * Term.D + A.M * Term.M + A.Mp * Term.Mp + A.F * Term.F + A.Om * Term.Om;
+        const Extended x = ReducedRadians(Arg);
+        SumPsi += rtl::Sin(x) * (Term.S0 + 0.1L * Term.S1 * T);  // SinDeg(Arg)
+        SumEps += rtl::Cos(x) * (Term.C0 + 0.1L * Term.C1 * T);  // CosDeg(Arg)
     }
     DeltaPsi = SumPsi * 0.0001L / 3600;
 
@@ -202,12 +218,16 @@ void ToEquatorial(TCelestialPosition& Position, TDateTime Date)
     Extended DeltaPsi, Epsilon;
     Nutation(Date, DeltaPsi, Epsilon);
     Position.Longitude = Normalize360(Position.Longitude + DeltaPsi);
-    const Extended Lambda = Position.Longitude;
-    const Extended Beta = Position.Latitude;
-    Position.RightAscension = tolm_math::ArcTan2Deg(
-        SinDeg(Lambda) * CosDeg(Epsilon) - tolm_math::TanDeg(Beta) * SinDeg(Epsilon), CosDeg(Lambda));
-    Position.Declination =
-        tolm_math::ArcSinDeg(SinDeg(Beta) * CosDeg(Epsilon) + CosDeg(Beta) * SinDeg(Epsilon) * SinDeg(Lambda));
+    // lambda, beta and epsilon in radians as the degree functions take them (Meeus
+    // 13.3, 13.4 with SinDeg, CosDeg and TanDeg), each reduced once.
+    const Extended Lambda = ReducedRadians(Position.Longitude);
+    const Extended Beta = ReducedRadians(Position.Latitude);
+    const Extended Eps = ReducedRadians(Epsilon);
+    using rtl::Cos;
+    using rtl::Sin;
+    Position.RightAscension =
+        tolm_math::ArcTan2Deg(Sin(Lambda) * Cos(Eps) - tolm_math::TanRad(Beta) * Sin(Eps), Cos(Lambda));
+    Position.Declination = tolm_math::ArcSinDeg(Sin(Beta) * Cos(Eps) + Cos(Beta) * Sin(Eps) * Sin(Lambda));
 }
 
 void SunPosition(TDateTime Date, TCelestialPosition& Position)
@@ -226,7 +246,8 @@ void SunPosition(TDateTime Date, TCelestialPosition& Position)
     constexpr Extended FK5Longitude = 0.09033L / 3600;  // degrees
     constexpr Extended FK5Latitude = 0.03916L / 3600;   // degrees
     Theta = Theta - FK5Longitude;
-    Beta = Beta + (CosDeg(LambdaPrime) - SinDeg(LambdaPrime)) * FK5Latitude;
+    const Extended x = ReducedRadians(LambdaPrime);
+    Beta = Beta + (rtl::Cos(x) - rtl::Sin(x)) * FK5Latitude;  // CosDeg, SinDeg of lambda'
 
     // The annual aberration, the constant 20.4898" over the distance in AU (Meeus 25.10).
     constexpr Extended Aberration = 20.4898L / 3600;  // degrees AU
@@ -243,27 +264,24 @@ namespace detail {
 
 namespace {
 
-// The sum over one table of the lunar series, Meeus ch. 47: Coefficient[k] times the
-// sine or cosine (Trig) of the row's combination of D, M, M', F, times E once per unit
-// of the multiplier of M, as separate multiplications.
-template <class TArguments, class TCoefficients, class TrigFunction>
-Extended SumTerms(const TArguments& Arguments, const TCoefficients& Coefficients, TrigFunction Trig,
-                  Extended D, Extended M, Extended Mp, Extended F, Extended E)
+// The argument of a row of the lunar tables, d D + m M + m' M' + f F summed left to
+// right, in degrees.
+Extended RowArgument(const TMoonArguments& Row, Extended D, Extended M, Extended Mp, Extended F)
 {
-    Extended Sum = 0;
-    for (std::size_t k = 0; k < std::size(Arguments); ++k) {
-        const auto& Row = Arguments[k];
-        const Extended Arg = Row.D * D + Row.M * M + Row.Mp * Mp + Row.F * F;
-        Extended Term = Trig(Arg) * Coefficients[k];
-        if (Row.M == 1 || Row.M == -1) {
-            Term = Term * E;
-        } else if (Row.M == 2 || Row.M == -2) {
-            Term = Term * E;
-            Term = Term * E;
-        }
-        Sum = Sum + Term;
+    return Row.D * D + Row.M * M + Row.Mp * Mp + Row.F * F;
+}
+
+// A term times E once per unit of the multiplier of M (Meeus 47.6): one multiplication
+// for |m| = 1, two for |m| = 2 (E squared is not formed).
+Extended WithEccentricity(Extended Term, std::int8_t MultiplierOfM, Extended E)
+{
+    if (MultiplierOfM == 1 || MultiplierOfM == -1) {
+        Term = Term * E;
+    } else if (MultiplierOfM == 2 || MultiplierOfM == -2) {
+        Term = Term * E;
+        Term = Term * E;
     }
-    return Sum;
+    return Term;
 }
 
 }  // namespace
@@ -289,17 +307,29 @@ TMoonSeries MoonSeries(TDateTime Date)
     S.A2 = 53.09L + 479264.29L * T;
     S.A3 = 313.45L + 481266.484L * T;
 
-    const auto Sin = [](Extended a) { return SinDeg(a); };
-    const auto Cos = [](Extended a) { return CosDeg(a); };
-    S.SigmaR = SumTerms(MoonArgumentsLR, MoonSigmaR, Cos, S.D, S.M, S.Mp, S.F, S.E);
+    // Sigma r, the cosine terms of Table 47.A, and Sigma l, its sine terms: each summed
+    // in row order, as two passes over the table would, but with the argument of each
+    // row reduced once for its cosine and its sine.
+    Extended SigmaR = 0, SigmaL = 0;
+    for (std::size_t k = 0; k < MoonTermCount; ++k) {
+        const TMoonArguments& Row = MoonArgumentsLR[k];
+        const Extended x = ReducedRadians(RowArgument(Row, S.D, S.M, S.Mp, S.F));
+        SigmaR = SigmaR + WithEccentricity(rtl::Cos(x) * MoonSigmaR[k], Row.M, S.E);  // CosDeg
+        SigmaL = SigmaL + WithEccentricity(rtl::Sin(x) * MoonSigmaL[k], Row.M, S.E);  // SinDeg
+    }
+    S.SigmaR = SigmaR;
 
-    Extended SigmaL = SumTerms(MoonArgumentsLR, MoonSigmaL, Sin, S.D, S.M, S.Mp, S.F, S.E);
     SigmaL = SigmaL + 3958 * SinDeg(S.A1);
     SigmaL = SigmaL + 1962 * SinDeg(S.Lp - S.F);
     SigmaL = SigmaL + 318 * SinDeg(S.A2);
     S.SigmaL = SigmaL;
 
-    Extended SigmaB = SumTerms(MoonArgumentsB, MoonSigmaB, Sin, S.D, S.M, S.Mp, S.F, S.E);
+    // Sigma b, the sine terms of Table 47.B.
+    Extended SigmaB = 0;
+    for (std::size_t k = 0; k < MoonTermCount; ++k) {
+        const TMoonArguments& Row = MoonArgumentsB[k];
+        SigmaB = SigmaB + WithEccentricity(SinDeg(RowArgument(Row, S.D, S.M, S.Mp, S.F)) * MoonSigmaB[k], Row.M, S.E);
+    }
     SigmaB = SigmaB - 2235 * SinDeg(S.Lp);
     SigmaB = SigmaB + 382 * SinDeg(S.A3);
     SigmaB = SigmaB + 175 * SinDeg(S.A1 - S.F);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "rtl/extended.h"
 #include "rtl/sysutils.h"
@@ -113,6 +114,25 @@ Extended MoonAge(TDateTime Date);
 inline constexpr Extended SynodicMonth = 29.530589L;
 
 namespace detail {
+
+// The fundamental arguments of the nutation series at T Julian centuries from J2000.0,
+// degrees reduced to 0..360 (Meeus ch. 22): the Moon's mean elongation D, the Sun's
+// mean anomaly M, the Moon's mean anomaly M', its argument of latitude F and the
+// longitude of its ascending node Omega.
+struct TNutationArguments {
+    Extended D, M, Mp, F, Om;
+};
+TNutationArguments NutationArguments(Extended T);
+
+// One term of the nutation series: multipliers of D, M, M', F, Omega; S0 + 0.1 S1 T is
+// the coefficient of the sine in delta psi, C0 + 0.1 C1 T that of the cosine in delta
+// epsilon, in 0.0001".
+struct TNutationTerm {
+    std::int8_t D, M, Mp, F, Om;
+    std::int32_t S0, S1, C0, C1;
+};
+// The terms, in the order they are summed.
+extern const std::span<const TNutationTerm> NutationSeries;
 
 // The lunar series at an instant before the Moon's position is finished from them:
 // T in Julian centuries since J2000.0, the mean arguments in degrees (not reduced),

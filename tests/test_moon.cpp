@@ -71,6 +71,14 @@ TEST(Nutation, MeeusExample22aAndJ2000)
     Extended DeltaPsi = 0, Epsilon = 0;
     Nutation(36526.5, DeltaPsi, Epsilon);
     EXPECT_NEAR(DeltaPsi, -0.0038673L, HalfUnit(7));
+
+    // The fundamental arguments of example 22.a, reduced to one turn.
+    const detail::TNutationArguments A = detail::NutationArguments(-0.127296372348L);
+    struct Argument { const char* Name; long double Value, Expected; };
+    for (const Argument& a : {Argument{"D", A.D, 136.9623L}, {"M", A.M, 94.9792L}, {"M'", A.Mp, 229.2784L},
+                              {"F", A.F, 143.4079L}, {"Omega", A.Om, 11.2531L}})
+        EXPECT_NEAR(a.Value, a.Expected, HalfUnit(4)) << a.Name;
+    EXPECT_EQ(detail::NutationSeries.size(), 31u);
 }
 
 TEST(Nutation, StaysWithinTheSizeOfItsLargestTerms)

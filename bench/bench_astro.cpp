@@ -1,0 +1,257 @@
+// Benchmarks of the astronomical library: the Earth's position, the apparent Sun and
+// Moon, the Moon's age and one month of phase pictures. Two references go with them:
+// the floor, the bare sines, cosines and tangents one MoonAge calls, on the very
+// arguments it passes, with nothing else around them; and MoonAge once more on glibc's
+// sinl and cosl (bench_astro_glibc.cpp, the library's second build). After the run the
+// program prints MoonAge over the floor, glibc over x87, and a month in milliseconds,
+// each from the CPU time of the fastest repetition of its benchmark in this run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "astro/moon.h"
+#include "astro/moon_tables.h"
+#include "astro/phases.h"
+#include "astro/tolm_math.h"
+#include "astro/vsop.h"
+
+using rtl::Extended;
+using rtl::TDateTime;
+
+namespace {
+
+// Noon of 12 March 2017, the full moon of the tests.
+const TDateTime Instant = rtl::EncodeDate(2017, 3, 12) + 0.5;
+
+void BM_EarthCoordinates(benchmark::State& State)
+{
+    Extended L, B, R;
+    for (auto _ : State) {
+        vsop::EarthCoordinates(Instant, L, B, R);
+        benchmark::DoNotOptimize(L);
+        benchmark::DoNotOptimize(B);
+        benchmark::DoNotOptimize(R);
+    }
+}
+BENCHMARK(BM_EarthCoordinates);
+
+void BM_SunPosition(benchmark::State& State)
+{
+    moon::TCelestialPosition Position;
+    for (auto _ : State) {
+        moon::SunPosition(Instant, Position);
+        benchmark::DoNotOptimize(Position);
+    }
+}
+BENCHMARK(BM_SunPosition);
+
+void BM_MoonPosition(benchmark::State& State)
+{
+    moon::TCelestialPosition Position;
+    for (auto _ : State) {
+        moon::MoonPosition(Instant, Position);
+        benchmark::DoNotOptimize(Position);
+    }
+}
+BENCHMARK(BM_MoonPosition);
+
+void BM_MoonAge(benchmark::State& State)
+{
+    for (auto _ : State)
+        benchmark::DoNotOptimize(moon::MoonAge(Instant));
+}
+BENCHMARK(BM_MoonAge);
+
+void BM_MonthPictures(benchmark::State& State)
+{
+    for (auto _ : State)
+        benchmark::DoNotOptimize(phases::MonthPictures(2017, 3));
+    State.SetItemsProcessed(State.iterations() * 31);
+}
+BENCHMARK(BM_MonthPictures)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------
+// The floor: the transcendental calls of one MoonAge(Instant), in radians, as they
+// reach rtl::Sin, rtl::Cos and rtl::Tan, with the two arc tangents and arc sines.
+// ---------------------------------------------------------------------------------
+
+struct TFloorArguments {
+    std::vector<Extended> Cos, Sin, Tan, ArcSin;
+    std::vector<std::pair<Extended, Extended>> ArcTan2;  // y, x
+};
+
+Extended Radians(Extended Degrees)
+{
+    return tolm_math::DegreesToRadians(tolm_math::Normalize360(Degrees));
+}
+
+// One coordinate of the Earth: every C tau + B; returns the raw sum in radians or AU.
+Extended AddSeries(const vsop::TVSOPSeries (&Tables)[vsop::VSOPPowers], Extended Tau, TFloorArguments& Args)
+{
+    Extended Sum = 0, Power = 1;
+    for (const vsop::TVSOPSeries& Series : Tables) {
+        Extended S = 0;
+        for (std::int32_t n = 0; n < Series.Count; ++n) {
+            const vsop::TVSOPTerm& Term = Series.Terms[n];
+            Args.Cos.push_back(Term.C * Tau + Term.B);
+            S += Term.A * rtl::Cos(Args.Cos.back());
+        }
+        Sum += S * Power;
+        Power *= Tau;
+    }
+    return Sum * 1e-8L;
+}
+
+// ToEquatorial of a finished ecliptic position (apparent longitude) with obliquity Eps.
+void AddEquatorial(const moon::TCelestialPosition& Position, Extended Eps, TFloorArguments& Args)
+{
+    const Extended Lambda = Radians(Position.Longitude), Beta = Radians(Position.Latitude), E = Radians(Eps);
+    Args.Sin.insert(Args.Sin.end(), {Lambda, E, Beta, E, Lambda});
+    Args.Cos.insert(Args.Cos.end(), {E, Lambda, E, Beta});
+    Args.Tan.push_back(Beta);
+    Args.ArcTan2.push_back({rtl::Sin(Lambda) * rtl::Cos(E) - rtl::Tan(Beta) * rtl::Sin(E), rtl::Cos(Lambda)});
+    Args.ArcSin.push_back(rtl::Sin(Beta) * rtl::Cos(E) + rtl::Cos(Beta) * rtl::Sin(E) * rtl::Sin(Lambda));
+}
+
+void AddNutation(TDateTime Date, TFloorArguments& Args)
+{
+    const Extended T = (moon::DateTimeToJulianDay(Date) - 2451545) / 36525;
+    const moon::detail::TNutationArguments A = moon::detail::NutationArguments(T);
+    for (const moon::detail::TNutationTerm& Term : moon::detail::NutationSeries) {
+        const Extended Arg = A.D * Term.D + A.M * Term.M + A.Mp * Term.Mp + A.F * Term.F + A.Om * Term.Om;
+        Args.Sin.push_back(Radians(Arg));
+        Args.Cos.push_back(Radians(Arg));
+    }
+}
+
+void AddMoonTerms(const moon::TMoonArguments (&Rows)[moon::MoonTermCount], const moon::detail::TMoonSeries& S,
+                  std::vector<Extended>& Calls)
+{
+    for (const moon::TMoonArguments& Row : Rows)
+        Calls.push_back(Radians(Row.D * S.D + Row.M * S.M + Row.Mp * S.Mp + Row.F * S.F));
+}
+
+TFloorArguments FloorArguments(TDateTime Date)
+{
+    TFloorArguments Args;
+    Extended Epsilon, DeltaPsi;
+    moon::Nutation(Date, DeltaPsi, Epsilon);
+
+    // SunPosition: the Earth's three series in the order read, its FK5 correction, the
+    // geocentric FK5 correction, the nutation and the equatorial coordinates.
+    const Extended Tau = ((static_cast<Extended>(Date) - vsop::EpochJ2000) - 0.5L) / 365250;
+    AddSeries(vsop::EarthRadius, Tau, Args);
+    const Extended L = AddSeries(vsop::EarthLongitude, Tau, Args);
+    const Extended B = AddSeries(vsop::EarthLatitude, Tau, Args);
+    const Extended T = Tau * 10;
+    const Extended Lp = L + T * tolm_math::DegreesToRadians(-1.397L - 0.00031L * T);
+    Args.Sin.push_back(Lp);
+    Args.Cos.push_back(Lp);
+    Args.Tan.push_back(B);
+    Extended EarthL, EarthB, EarthR;
+    vsop::EarthCoordinates(Date, EarthL, EarthB, EarthR);
+    const Extended LambdaPrime = EarthL + 180 + T * (-1.397L - 0.00031L * T);
+    Args.Cos.push_back(Radians(LambdaPrime));
+    Args.Sin.push_back(Radians(LambdaPrime));
+    AddNutation(Date, Args);
+    moon::TCelestialPosition Sun;
+    moon::SunPosition(Date, Sun);
+    AddEquatorial(Sun, Epsilon, Args);
+
+    // MoonPosition: the three passes, the additive terms, the nutation and the
+    // equatorial coordinates.
+    const moon::detail::TMoonSeries S = moon::detail::MoonSeries(Date);
+    AddMoonTerms(moon::MoonArgumentsLR, S, Args.Cos);
+    AddMoonTerms(moon::MoonArgumentsLR, S, Args.Sin);
+    for (Extended a : {S.A1, S.Lp - S.F, S.A2})
+        Args.Sin.push_back(Radians(a));
+    AddMoonTerms(moon::MoonArgumentsB, S, Args.Sin);
+    for (Extended a : {S.Lp, S.A3, S.A1 - S.F, S.A1 + S.F, S.Lp - S.Mp, S.Lp + S.Mp})
+        Args.Sin.push_back(Radians(a));
+    AddNutation(Date, Args);
+    moon::TCelestialPosition Moon;
+    moon::MoonPosition(Date, Moon);
+    AddEquatorial(Moon, Epsilon, Args);
+    return Args;
+}
+
+void BM_Floor(benchmark::State& State)
+{
+    const TFloorArguments Args = FloorArguments(Instant);
+    for (auto _ : State) {
+        Extended Sum = 0;
+        for (Extended x : Args.Cos)
+            Sum += rtl::Cos(x);
+        for (Extended x : Args.Sin)
+            Sum += rtl::Sin(x);
+        for (Extended x : Args.Tan)
+            Sum += rtl::Tan(x);
+        for (const auto& [y, x] : Args.ArcTan2)
+            Sum += rtl::ArcTan2(y, x);
+        for (Extended x : Args.ArcSin)
+            Sum += rtl::ArcSin(x);
+        benchmark::DoNotOptimize(Sum);
+    }
+    State.counters["calls"] = static_cast<double>(Args.Cos.size() + Args.Sin.size() + Args.Tan.size() +
+                                                  Args.ArcTan2.size() + Args.ArcSin.size());
+}
+BENCHMARK(BM_Floor);
+
+// Keeps the fastest CPU time per iteration of every benchmark while printing as usual.
+// CPU time, not wall time: on a machine shared with other work the wall time of a
+// repetition includes the time the process waited for a core.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs) {
+            // The repetitions themselves (not shown with --benchmark_report_aggregates_only).
+            if (R.run_type != Run::RT_Iteration || R.error_occurred || R.iterations == 0)
+                continue;
+            const double Seconds = R.cpu_accumulated_time / static_cast<double>(R.iterations);
+            auto [It, New] = Fastest.try_emplace(R.run_name.function_name, Seconds);
+            if (!New)
+                It->second = std::min(It->second, Seconds);
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+
+    std::map<std::string, double> Fastest;
+};
+
+void PrintSummary(const std::map<std::string, double>& Fastest)
+{
+    const auto Find = [&](const char* Name) {
+        const auto It = Fastest.find(Name);
+        return It == Fastest.end() ? 0.0 : It->second;
+    };
+    const double Age = Find("BM_MoonAge"), Floor = Find("BM_Floor"), Glibc = Find("BM_MoonAgeGlibc"),
+                 Month = Find("BM_MonthPictures");
+    std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
+    if (Age > 0 && Floor > 0)
+        std::printf("  MoonAge / floor     %6.3f   (MoonAge %.1f us, floor %.1f us; target <= 1.2)\n", Age / Floor,
+                    Age * 1e6, Floor * 1e6);
+    if (Age > 0 && Glibc > 0)
+        std::printf("  glibc / x87         %6.3f   (MoonAge on sinl/cosl %.1f us; target >= 5)\n", Glibc / Age,
+                    Glibc * 1e6);
+    if (Month > 0)
+        std::printf("  a month of pictures %6.3f ms (March 2017, 31 days; target < 4 ms)\n", Month * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TSummaryReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    PrintSummary(Reporter.Fastest);
+    benchmark::Shutdown();
+    return 0;
+}
