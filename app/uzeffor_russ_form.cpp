@@ -159,7 +159,8 @@ void TForm1::showEvent(QShowEvent* Event)
     if (!FPlaced && !Event->spontaneous()) {
         FPlaced = true;
         if (const QScreen* Screen = screen())
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), Screen->availableGeometry())
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                     Screen->availableGeometry())
                      .topLeft());
     }
     QWidget::showEvent(Event);

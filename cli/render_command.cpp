@@ -1,12 +1,16 @@
 #include "cli/render_command.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -89,17 +93,28 @@ void QtMessage(QtMsgType Type, const QMessageLogContext& /*Context*/, const QStr
 
 // Writes Page as PNG to Path through a temporary file beside it, renamed over Path
 // only when the whole image is written: an existing file is never left half-written.
+// The image is encoded in memory first, so that a failing write is the file's error
+// alone, reported with its reason (disk full, file too large).
 void WritePng(const QImage& Page, const std::string& Path)
 {
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    if (!Buffer.open(QIODevice::WriteOnly) || !Page.save(&Buffer, "PNG"))
+        throw std::runtime_error("cannot encode the page as PNG");
     const QString Name = QFile::decodeName(Path.c_str());
     if (QFileInfo(Name).isDir())
         CannotWrite(Path, QStringLiteral("it is a folder"));
     QSaveFile File(Name);
-    if (!File.open(QIODevice::WriteOnly))
+    // Unbuffered: a failing write is reported by the write, with the system's reason.
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         CannotWrite(Path, File.errorString());
-    if (!Page.save(&File, "PNG")) {
-        const QString Reason = File.error() != QFileDevice::NoError ? File.errorString()
-                                                                   : QStringLiteral("the PNG encoder failed");
+    errno = 0;
+    const qint64 Written = File.write(Bytes);
+    const int WriteErrno = errno;
+    if (Written != Bytes.size()) {
+        // Qt does not keep the system's reason for a short write (it says "Unknown
+        // error"); errno still has it.
+        const QString Reason = WriteErrno != 0 ? QString::fromLocal8Bit(std::strerror(WriteErrno)) : File.errorString();
         File.cancelWriting();
         CannotWrite(Path, Reason);
     }
