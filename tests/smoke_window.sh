@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Starts the real calendar window under a virtual X server, takes a screenshot and
+# looks at it: the window's size, a few pixels of today's page, and the page as a
+# whole against the one lunacal-cli renders for today.
+#
+# smoke_window.sh LUNACAL LUNACAL_CLI WORKDIR [SCREENSHOT_COPY]
+# Exits 77 (skipped) when Xvfb, xwininfo or ImageMagick is missing.
+set -uo pipefail
+lunacal=$1 cli=$2 work=$3 copy=${4:-}
+
+for tool in Xvfb xwininfo xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+rm -rf "$work" && mkdir -p "$work" || exit 1
+
+server= app=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+
+# A display of our own: Xvfb picks a free number and writes it to the pipe.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+server=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+QT_QPA_PLATFORM=xcb "$lunacal" > "$work/lunacal.log" 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Календарь фаз Луны$' | head -n1)
+[ -n "$window" ] || fail "no window appeared: $(cat "$work/lunacal.log")"
+# The first paint follows the map; the page is on screen once the window has drawn.
+for _ in $(seq 50); do
+  geometry=$(xwininfo -id "$window")
+  grep -q 'Map State: IsViewable' <<< "$geometry" && break
+  sleep 0.1
+done
+sleep 1
+left=$(awk '/Absolute upper-left X/ {print $4}' <<< "$geometry")
+top=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$geometry")
+width=$(awk '/Width:/ {print $2}' <<< "$geometry")
+height=$(awk '/Height:/ {print $2}' <<< "$geometry")
+[ "$width" = 865 ] && [ "$height" = 622 ] || fail "window is $width x $height, not 865 x 622"
+# Centred on the 1280 x 1024 screen (no window manager: no frame), to a pixel.
+off_centre() { local d=$(($1 - $2)); [ "${d#-}" -gt 1 ]; }
+if off_centre "$left" $(((1280 - 865) / 2)) || off_centre "$top" $(((1024 - 622) / 2)); then
+  fail "window at ($left, $top), not centred"
+fi
+
+import -window root "$work/screen.png" || fail "no screenshot"
+convert "$work/screen.png" -crop "865x622+$left+$top" +repage "$work/window.png" || exit 1
+[ -n "$copy" ] && cp "$work/window.png" "$copy"
+
+pixel() { convert "$work/window.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+# x y colour what
+checks=(
+  "400 40 FFFFA0 the header band"
+  "54 300 808080 a grid line"
+  "60 170 000000 a cell"
+  "30 300 FFFFFF the left margin"
+  "400 60 FFFFFF the line between the bands"
+  "800 600 FFFFFF the panel"
+)
+for check in "${checks[@]}"; do
+  read -r x y expected what <<< "$check"
+  got=$(pixel "$x" "$y")
+  [ "$got" = "$expected" ] || fail "$what at ($x, $y) is $got, not $expected"
+done
+
+# The page itself, pixel for pixel, is today's page as lunacal-cli draws it.
+today=$(date +%Y-%m-%d)
+"$cli" render "$today" -o "$work/today.png" || fail "lunacal-cli render failed"
+convert "$work/window.png" -crop 865x581+0+0 +repage "$work/page.png" || exit 1
+differing=$(compare -metric AE "$work/page.png" "$work/today.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "$differing pixels of the page differ from today's page ($today)"
+echo "window 865 x 622 at ($left, $top) shows the page of $today"
