@@ -4,9 +4,10 @@
 # What building Lunacal needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev)
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
-# for the smoke test, and the Swiss Ephemeris for the accuracy check.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils imagemagick
-               libswe-dev swe-basic-data)
+# and the tools to find and photograph the window for the smoke test, the desktop
+# entry's validator, and the Swiss Ephemeris for the accuracy check.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
+               desktop-file-utils libswe-dev swe-basic-data)
 
 # ensure_packages NAME...: installs those of the named packages that are not installed,
 # running apt-get update first only when something is missing.
