@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "astro/moon.h"
 #include "astro/moon_tables.h"
 #include "astro/phases.h"
@@ -206,6 +208,9 @@ BENCHMARK(BM_Floor);
 // repetition includes the time the process waited for a core.
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own console reporter does.
+    TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& Runs) override
     {
         for (const Run& R : Runs) {
