@@ -3,6 +3,7 @@
 // month cases, the phase pictures, and the drawing layer under it.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -27,10 +28,11 @@ protected:
     static void SetUpTestSuite() { EnsureApplication<QGuiApplication>(); }
 };
 
+// The TDateTime of a date, counted apart from the run-time library: days since
+// 1899-12-30, whose Julian day number is 2415019.
 rtl::TDateTime Day(int Year, int Month, int Day_)
 {
-    return rtl::EncodeDate(static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
-                           static_cast<std::uint16_t>(Day_));
+    return static_cast<rtl::TDateTime>(QDate(Year, Month, Day_).toJulianDay() - 2415019);
 }
 
 // The geometry as the page is laid out: column width, margin, row height.
@@ -105,6 +107,9 @@ TEST(PageNames, WeekdaysAndMonths)
 
 TEST(PageCalendar, LeapYearsAndMonthLengths)
 {
+    EXPECT_EQ(Day(2003, 12, 5), 37960.0);
+    EXPECT_EQ(Day(1899, 12, 30), 0.0);
+
     struct LeapCase { int Year; bool Leap; };
     const LeapCase Years[] = {{2000, true}, {2024, true}, {1900, false}, {2023, false},
                               {2100, false}, {2400, true}, {4, true}, {1, false}, {9999, false}};

@@ -48,10 +48,8 @@ protected:
     static QImage ExpectedPage(QDate Picked)
     {
         QImage Sheet = QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32);
-        return RenderPage(rtl::EncodeDate(static_cast<std::uint16_t>(Picked.year()),
-                                          static_cast<std::uint16_t>(Picked.month()),
-                                          static_cast<std::uint16_t>(Picked.day())),
-                          865, 581, &Sheet);
+        // Days since 1899-12-30, whose Julian day number is 2415019.
+        return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), 865, 581, &Sheet);
     }
 
     static QDate Today()
