@@ -13,9 +13,6 @@ namespace {
 // Days in a Julian millennium.
 constexpr Extended JulianMillennium = 365250.0L;
 
-// The scale of the stored amplitudes: 10^-8 radian or AU.
-constexpr Extended AmplitudeUnit = 1e-8L;
-
 // The constants of the FK5 correction (Meeus 32.3), degrees: the rotation of the
 // longitude, -1.397 deg per century and -0.00031 deg per century squared, and the two
 // small corrections 0.09033" and 0.03916", each the extended quotient of its decimal
@@ -53,22 +50,22 @@ Extended TVSOP::MillenniaSinceJ2000() const
 
 Extended TVSOP::EvaluateSeries(TTermProvider Provider) const
 {
-    const Extended Tau = MillenniaSinceJ2000();
-    Extended S[VSOPPowers];
-    for (std::int32_t Series = 0; Series < VSOPPowers; ++Series) {
-        Extended Sum = 0.0L;
-        TVSOPTerm Term;
-        Extended v;
-        std::int32_t n = 0;
-        do {
-            (this->*Provider)(n, Series, Term);
-            v = Term.A * rtl::Cos(Term.C * Tau + Term.B);
-            Sum = Sum + v;
-            ++n;
-        } while (v != 0.0L);
-        S[Series] = Sum;
+    return SumSeries([this, Provider](std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) {
+        (this->*Provider)(Index, Series, Term);
+    });
+}
+
+Extended TVSOP::CoordinateSeries(TCoordinate Coordinate) const
+{
+    switch (Coordinate) {
+    case TCoordinate::Longitude:
+        return EvaluateSeries(&TVSOP::LongitudeTerm);
+    case TCoordinate::Latitude:
+        return EvaluateSeries(&TVSOP::LatitudeTerm);
+    case TCoordinate::Radius:
+        break;
     }
-    return (((((S[5] * Tau + S[4]) * Tau + S[3]) * Tau + S[2]) * Tau + S[1]) * Tau + S[0]) * AmplitudeUnit;
+    return EvaluateSeries(&TVSOP::RadiusTerm);
 }
 
 void TVSOP::DynamicToFK5(Extended& L, Extended& B) const
@@ -114,6 +111,27 @@ void TVSOPEarth::LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm
 void TVSOPEarth::RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const
 {
     TableTerm(EarthRadius, Index, Series, Term);
+}
+
+Extended TVSOPEarth::CoordinateSeries(TCoordinate Coordinate) const
+{
+    // Qualified calls of the final providers: bound statically, inlined into the loop.
+    using TTerm = TVSOPTerm;
+    switch (Coordinate) {
+    case TCoordinate::Longitude:
+        return SumSeries([this](std::int32_t Index, std::int32_t Series, TTerm& Term) {
+            TVSOPEarth::LongitudeTerm(Index, Series, Term);
+        });
+    case TCoordinate::Latitude:
+        return SumSeries([this](std::int32_t Index, std::int32_t Series, TTerm& Term) {
+            TVSOPEarth::LatitudeTerm(Index, Series, Term);
+        });
+    case TCoordinate::Radius:
+        break;
+    }
+    return SumSeries([this](std::int32_t Index, std::int32_t Series, TTerm& Term) {
+        TVSOPEarth::RadiusTerm(Index, Series, Term);
+    });
 }
 
 void VsopCoordinates(TVSOPClass BodyClass, TDateTime Date, Extended& Longitude, Extended& Latitude,

@@ -41,9 +41,9 @@ public:
 
     // Heliocentric ecliptic longitude (radians, the raw sum of the series, not reduced
     // to one turn), latitude (radians) and radius vector (AU), dynamical frame of date.
-    Extended Longitude() const { return EvaluateSeries(&TVSOP::LongitudeTerm); }
-    Extended Latitude() const { return EvaluateSeries(&TVSOP::LatitudeTerm); }
-    Extended Radius() const { return EvaluateSeries(&TVSOP::RadiusTerm); }
+    Extended Longitude() const { return CoordinateSeries(TCoordinate::Longitude); }
+    Extended Latitude() const { return CoordinateSeries(TCoordinate::Latitude); }
+    Extended Radius() const { return CoordinateSeries(TCoordinate::Radius); }
 
     // Corrects a longitude L and latitude B (radians, in place) of the instant from the
     // dynamical frame of VSOP87 to FK5 (Meeus 32.3):
@@ -69,6 +69,19 @@ protected:
     // Provider reaches the override of the instance's own class.
     Extended EvaluateSeries(TTermProvider Provider) const;
 
+    enum class TCoordinate { Longitude, Latitude, Radius };
+
+    // The series of one coordinate: EvaluateSeries of the matching provider. A body
+    // whose providers are final overrides this to bind them statically (SumSeries with
+    // its own providers), so that the compiler inlines them into the loop: a call
+    // through a member pointer for every one of the 2443 terms is a fifth of the cost
+    // of a position.
+    virtual Extended CoordinateSeries(TCoordinate Coordinate) const;
+
+    // The loop of EvaluateSeries over any callable Term(Index, Series, TVSOPTerm&).
+    template <class TProvider>
+    Extended SumSeries(TProvider&& Term) const;
+
     virtual void LongitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const;
     virtual void LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const;
     virtual void RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const;
@@ -77,12 +90,36 @@ protected:
 };
 
 // The Earth: the complete VSOP87D series of the Earth, 2425 terms (astro/vsop_tables.h).
+// Its providers are final, so its series bind them statically.
 class TVSOPEarth : public TVSOP {
 protected:
-    void LongitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override;
-    void LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override;
-    void RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override;
+    Extended CoordinateSeries(TCoordinate Coordinate) const final;
+    void LongitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const final;
+    void LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const final;
+    void RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const final;
 };
+
+template <class TProvider>
+Extended TVSOP::SumSeries(TProvider&& Term) const
+{
+    const Extended Tau = MillenniaSinceJ2000();
+    Extended S[VSOPPowers];
+    for (std::int32_t Series = 0; Series < VSOPPowers; ++Series) {
+        Extended Sum = 0.0L;
+        TVSOPTerm Row;
+        Extended v;
+        std::int32_t n = 0;
+        do {  // up to the first term that contributes exactly zero: the zero term
+            Term(n, Series, Row);
+            v = Row.A * rtl::Cos(Row.C * Tau + Row.B);
+            Sum = Sum + v;
+            ++n;
+        } while (v != 0.0L);
+        S[Series] = Sum;
+    }
+    // Horner's scheme from the highest power down, then to radians or AU.
+    return (((((S[5] * Tau + S[4]) * Tau + S[3]) * Tau + S[2]) * Tau + S[1]) * Tau + S[0]) * 1e-8L;
+}
 
 // The class reference of the family: creates an instance of one body's class.
 using TVSOPClass = std::unique_ptr<TVSOP> (*)();

@@ -58,10 +58,17 @@ constexpr bool IsLeapYear(unsigned Year)
     return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
 }
 
+// Month 1..12.
 constexpr unsigned DaysInMonth(unsigned Year, unsigned Month)
 {
-    constexpr unsigned Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return Month == 2 && IsLeapYear(Year) ? 29 : Days[Month - 1];
+    switch (Month) {
+    case 2:
+        return IsLeapYear(Year) ? 29 : 28;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    default:
+        return 31;
+    }
 }
 
 [[noreturn]] void ThrowInvalidDate(unsigned Year, unsigned Month, unsigned Day);

@@ -27,9 +27,36 @@ public:
     using TVSOPEarth::RadiusTerm;
 };
 
+// The Earth's tables served through the family's generic path: providers that are
+// ordinary virtual overrides, reached through member pointers term by term. TVSOPEarth
+// binds its final providers statically instead; both must give the same bits.
+class TTableEarth : public TVSOP {
+protected:
+    static void Lookup(const TVSOPSeries (&Tables)[VSOPPowers], std::int32_t Index, std::int32_t Series,
+                       TVSOPTerm& Term)
+    {
+        if (Series >= 0 && Series < VSOPPowers && Index >= 0 && Index < Tables[Series].Count)
+            Term = Tables[Series].Terms[Index];
+        else
+            Term = TVSOPTerm{0, 0, 0};
+    }
+    void LongitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override
+    {
+        Lookup(EarthLongitude, Index, Series, Term);
+    }
+    void LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override
+    {
+        Lookup(EarthLatitude, Index, Series, Term);
+    }
+    void RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override
+    {
+        Lookup(EarthRadius, Index, Series, Term);
+    }
+};
+
 // The Earth counting the calls of its term providers, and which coordinate each was for.
 // Static, so that instances that VsopCoordinates creates and frees are counted too.
-class TCountingEarth : public TVSOPEarth {
+class TCountingEarth : public TTableEarth {
 public:
     static inline int LongitudeCalls = 0, LatitudeCalls = 0, RadiusCalls = 0;
     static inline std::string Order;  // one letter per series reading: R, L or B
@@ -50,19 +77,19 @@ protected:
     {
         ++LongitudeCalls;
         Note('L', Index, Series);
-        TVSOPEarth::LongitudeTerm(Index, Series, Term);
+        TTableEarth::LongitudeTerm(Index, Series, Term);
     }
     void LatitudeTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override
     {
         ++LatitudeCalls;
         Note('B', Index, Series);
-        TVSOPEarth::LatitudeTerm(Index, Series, Term);
+        TTableEarth::LatitudeTerm(Index, Series, Term);
     }
     void RadiusTerm(std::int32_t Index, std::int32_t Series, TVSOPTerm& Term) const override
     {
         ++RadiusCalls;
         Note('R', Index, Series);
-        TVSOPEarth::RadiusTerm(Index, Series, Term);
+        TTableEarth::RadiusTerm(Index, Series, Term);
     }
 };
 
@@ -81,7 +108,7 @@ struct EBodyFailure : rtl::Exception {
 };
 
 // The Earth, failing on the first latitude term: radius and longitude are read by then.
-class TFailingEarth : public TTracked<TVSOPEarth> {
+class TFailingEarth : public TTracked<TTableEarth> {
 protected:
     void LatitudeTerm(std::int32_t, std::int32_t, TVSOPTerm&) const override { throw EBodyFailure(); }
 };
