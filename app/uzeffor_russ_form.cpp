@@ -118,9 +118,9 @@ void TForm1::Paintbox1Paint()
 
 rtl::TDateTime TForm1::PickedDate() const
 {
-    // Days since 1899-12-30, whose Julian day number is 2415019; QDate counts in the
-    // proleptic Gregorian calendar, as TDateTime does.
-    return static_cast<rtl::TDateTime>(mc1->date().toJulianDay() - 2415019);
+    const QDate Picked = mc1->date();
+    return rtl::EncodeDate(static_cast<std::uint16_t>(Picked.year()), static_cast<std::uint16_t>(Picked.month()),
+                           static_cast<std::uint16_t>(Picked.day()));
 }
 
 QMessageBox* TForm1::ErrorBox() const
