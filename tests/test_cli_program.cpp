@@ -82,6 +82,36 @@ TEST(CliProgram, MonthPrintsEveryDayWithAgeAndPicture)
     EXPECT_NE(LastMonth.Out.find("\n9999-12-31\t29.1715"), std::string::npos) << LastMonth.Out;
 }
 
+TEST(CliProgram, MonthPrintsThePicturesThePageShows)
+{
+    struct Case {
+        const char* Month;
+        int FirstDay;
+        std::vector<int> Pictures;
+    };
+    const Case Cases[] = {
+        // The 19th shows 1 because the 18th showed the new moon.
+        {"2017-11", 1, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                        26, 27, 0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10}},
+        // Picture 6 on no day, 11 and 20 on two days each.
+        {"2017-03", 1, {2, 3, 4, 5, 7, 8, 9, 10, 11, 11, 12, 13, 14, 15, 16, 17,
+                        18, 19, 20, 20, 21, 22, 23, 24, 25, 26, 27, 0, 1, 2, 3}},
+        {"2020-03", 23, {27, 0, 1, 1}},
+    };
+    for (const Case& c : Cases) {
+        const ProgramResult Result = Cli({"month", c.Month});
+        ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+        std::vector<int> Pictures;
+        std::istringstream Lines(Result.Out);
+        for (std::string Line; std::getline(Lines, Line);)
+            Pictures.push_back(std::stoi(Line.substr(Line.rfind('\t') + 1)));
+        ASSERT_GE(Pictures.size(), c.FirstDay - 1 + c.Pictures.size()) << c.Month;
+        const std::vector<int> Shown(Pictures.begin() + (c.FirstDay - 1),
+                                     Pictures.begin() + (c.FirstDay - 1) + static_cast<long>(c.Pictures.size()));
+        EXPECT_EQ(Shown, c.Pictures) << c.Month;
+    }
+}
+
 TEST(CliProgram, AgeAndPositionAtAnInstant)
 {
     struct Case { std::vector<std::string> Args; std::vector<std::string> Expected; };
