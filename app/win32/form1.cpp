@@ -5,12 +5,8 @@
 
 #include <exception>
 
-#include "app/win32/graphics_gdi.h"
-#if __has_include("app/uzeffor_russ.h")
 #include "app/uzeffor_russ.h"
-#else
-#include "app/win32/page_stub.h"
-#endif
+#include "app/win32/graphics_gdi.h"
 
 namespace form1 {
 

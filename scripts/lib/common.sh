@@ -8,6 +8,12 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-d
 # entry's validator, and the Swiss Ephemeris for the accuracy check.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils libswe-dev swe-basic-data)
+# What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
+# (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
+# its fonts, an X server and xdotool to type into the window, ImageMagick for the
+# screenshots.
+WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb xauth xdotool
+                  imagemagick)
 
 # ensure_packages NAME...: installs those of the named packages that are not installed,
 # running apt-get update first only when something is missing.

@@ -6,9 +6,10 @@
 //
 // Usage: window_probe REPORT [--wait SECONDS]
 // Writes to the file REPORT "client X Y" (the client area's top-left corner on the
-// screen), the comctl32 path, the picker's text and one "FAIL: ..." line per failed
-// check; exits 1 when a check failed, 2 when no window appeared. (Started through
-// explorer into the calendar's desktop, the probe has no standard output of its own.)
+// screen), the comctl32 path, the picker's text, one "FAIL: ..." line per failed
+// check and "end" when it is complete; exits 1 when a check failed, 2 when no window
+// appeared. (Started through explorer into the calendar's desktop, the probe has no
+// standard output of its own.)
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS]\n");
         return 2;
     }
-    Report = std::fopen(argv[1], "w");
+    Report = std::fopen(argv[1], "wb");  // "\n" line ends, as the shell reads them
     if (!Report) {
         std::fprintf(stderr, "window_probe: cannot write %s\n", argv[1]);
         return 2;
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
             Sleep(100);
     }
     if (!GForm) {
-        std::fprintf(Report, "FAIL: no window of class TForm1 titled as the calendar\n");
+        std::fprintf(Report, "FAIL: no window of class TForm1 titled as the calendar\nend\n");
         std::fclose(Report);
         return 2;
     }
@@ -186,6 +187,7 @@ int main(int argc, char** argv)
         GetWindowTextW(Picker->Handle, Text, 64);
         std::fprintf(Report, "picker %ls\n", Text);
     }
+    std::fprintf(Report, "end\n");
     std::fclose(Report);
     return Failures ? 1 : 0;
 }

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Runs the 64-bit lunacal.exe under Wine on the X display $DISPLAY (an Xvfb of at
+# least 1024 x 768) and checks the window it opens:
+#   - window_probe: frame, client size, centring, the panel's controls, the focus,
+#     and the common controls 6 bound through the manifest;
+#   - the page on the screen is today's month, checked by win_check against the
+#     layout, the phase pictures lunacal-cli names and the page lunacal-cli renders;
+#   - a new year typed into the picker redraws the page for that month;
+#   - another day of the same month leaves the page as it was;
+#   - closing the window ends the program.
+#
+# Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
+# WORK is a folder for the Wine prefix and the screenshots.
+set -euo pipefail
+
+work=$1 exe=$2 probe=$3 win_check=$4 cli=$5 sheet=$6
+mkdir -p "$work"
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's locale follows these: English (United States), short date M/d/yyyy, whose
+# third field is the year.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+desktop=lunacal,1024x768
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A wineserver left from another run (one without this display, above all) would
+# serve this one: end it first, and at the end ours.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== creating the Wine prefix"
+  "$wine" wineboot -i >/dev/null 2>&1
+  "$wineserver" -w
+fi
+
+# poll SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds or SECONDS pass.
+poll() {
+  local tries=$(($1 * 5))
+  shift
+  while ! "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.2
+  done
+}
+
+# shot NAME: the screen as $work/NAME.ppm.
+shot() {
+  import -window root "$work/$1.png"
+  convert "$work/$1.png" -depth 8 "ppm:$work/$1.ppm"
+}
+
+# page_of YEAR MONTH: the host's view of that month: the pictures (lunacal-cli month)
+# and the page (lunacal-cli render), in $work/YEAR-MONTH.txt and .ppm.
+page_of() {
+  local name
+  name=$(printf '%04d-%02d' "$1" "$2")
+  "$cli" month "$name" >"$work/$name.txt"
+  "$cli" render "$name" -o "$work/$name.png"
+  convert "$work/$name.png" -depth 8 "ppm:$work/$name.ppm"
+}
+
+# shows NAME YEAR MONTH: the screenshot NAME (taken anew until it passes, for up to
+# 10 s: the program draws at its own pace) shows the page of YEAR-MONTH.
+shows() {
+  local name=$1 year=$2 month=$3 base
+  base=$(printf '%04d-%02d' "$year" "$month")
+  page_of "$year" "$month"
+  check() {
+    shot "$name"
+    "$win_check" page "$work/$name.ppm" "$x" "$y" "$year" "$month" "$sheet" \
+      "$work/$base.txt" "$work/$base.ppm" >"$work/$name.log"
+  }
+  if poll 10 check; then
+    echo "ok: the window shows $base"
+  else
+    cat "$work/$name.log"
+    fail "the window does not show the page of $base"
+  fi
+}
+
+echo "== starting lunacal.exe in a Wine desktop"
+today_year=$(date +%Y) today_month=$((10#$(date +%m)))
+"$wine" explorer /desktop="$desktop" "$exe" >"$work/lunacal.log" 2>&1 &
+program=$!
+
+# The probe joins the desktop only once the program's window is on it: two programs
+# starting one desktop at the same time can leave the second without it.
+titled() { xdotool search --name 'Календарь фаз Луны' >/dev/null 2>&1; }
+poll 30 titled || fail "no window titled as the calendar appeared"
+rm -f "$work/probe.txt"
+"$wine" explorer /desktop="$desktop" "$probe" "Z:$work/probe.txt" >/dev/null 2>&1 &
+has_end() { grep -qx end "$work/probe.txt" 2>/dev/null; }
+poll 60 has_end || fail "window_probe did not finish"
+grep '^FAIL' "$work/probe.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/probe.txt")))
+read -r _ x y < <(grep '^client ' "$work/probe.txt" || echo "client 0 0")
+echo "ok: window_probe ran; the client area is at ($x, $y)"
+
+shows start "$today_year" "$today_month"
+
+# The picker has the focus: Right selects its first field, twice more the year; Up
+# adds a year. The page of the same month a year later follows at once.
+xdotool mousemove $((x + 400)) $((y + 300))
+xdotool key Right Right Right Up
+shows next_year $((today_year + 1)) "$today_month"
+
+# Left selects the day; Up moves to another day of the same month (the field wraps
+# within the month): the page stays as it was.
+xdotool key Left Up
+shot same_month
+if ! compare -metric AE -extract 865x581+"$x"+"$y" "$work/next_year.png" "$work/same_month.png" \
+  null: 2>"$work/same_month.log"; then
+  fail "another day of the same month changed the page ($(cat "$work/same_month.log") pixels)"
+else
+  echo "ok: another day of the same month leaves the page as it was"
+fi
+
+# Alt+F4 closes the window and ends the program (and so the desktop's explorer).
+xdotool key alt+F4
+ended() { ! kill -0 "$program" 2>/dev/null; }
+if poll 20 ended; then
+  echo "ok: closing the window ends the program"
+else
+  fail "the program went on after its window was closed"
+fi
+
+[ "$failures" -eq 0 ]
