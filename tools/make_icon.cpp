@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/little_endian.h"
+
 namespace icon {
 
 constexpr int Size = 64;
@@ -160,18 +162,6 @@ QImage ToPng(const TIconPixels& Pixels)
         }
     }
     return Image;
-}
-
-void Put16(std::vector<std::uint8_t>& Out, unsigned Value)
-{
-    Out.push_back(static_cast<std::uint8_t>(Value & 0xFF));
-    Out.push_back(static_cast<std::uint8_t>((Value >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& Out, std::uint32_t Value)
-{
-    Put16(Out, Value & 0xFFFF);
-    Put16(Out, Value >> 16);
 }
 
 // The ICO file: ICONDIR, one ICONDIRENTRY, then the image as a DIB without a file

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/little_endian.h"
+
 namespace phase_sheet {
 
 // The sheet's layout, in pixels.
@@ -212,18 +214,6 @@ std::uint8_t Level(double Value)
 {
     const double Scaled = std::clamp(Value, 0.0, 1.0) * (GreyLevels - 1);
     return static_cast<std::uint8_t>(std::lround(Scaled));
-}
-
-void Put16(std::vector<std::uint8_t>& Out, unsigned Value)
-{
-    Out.push_back(static_cast<std::uint8_t>(Value & 0xFF));
-    Out.push_back(static_cast<std::uint8_t>((Value >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& Out, std::uint32_t Value)
-{
-    Put16(Out, Value & 0xFFFF);
-    Put16(Out, Value >> 16);
 }
 
 // The sheet as a Windows bitmap file: BITMAPFILEHEADER, BITMAPINFOHEADER, 256 colour
