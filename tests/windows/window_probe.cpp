@@ -6,7 +6,7 @@
 //
 // Usage: window_probe REPORT [--wait SECONDS]
 // Writes to the file REPORT "client X Y" (the client area's top-left corner on the
-// screen), the comctl32 path, the picker's text, one "FAIL: ..." line per failed
+// screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text, one "FAIL: ..." line per failed
 // check and "end" when it is complete; exits 1 when a check failed, 2 when no window
 // appeared. (Started through explorer into the calendar's desktop, the probe has no
 // standard output of its own.)
@@ -181,6 +181,8 @@ int main(int argc, char** argv)
     POINT Origin{0, 0};
     ClientToScreen(GForm, &Origin);
     std::fprintf(Report, "client %ld %ld\n", Origin.x, Origin.y);
+    std::fprintf(Report, "window %ld %ld %ld %ld\n", Frame.left, Frame.top,
+                 Frame.right - Frame.left, Frame.bottom - Frame.top);
     std::fprintf(Report, "comctl32 %ls\n", Controls.c_str());
     if (Picker) {
         wchar_t Text[64] = {};

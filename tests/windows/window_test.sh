@@ -6,6 +6,7 @@
 #   - the page on the screen is today's month, checked by win_check against the
 #     layout, the phase pictures lunacal-cli names and the page lunacal-cli renders;
 #   - a new year typed into the picker redraws the page for that month;
+#   - after another program's window has covered it, the window keeps that date;
 #   - another day of the same month leaves the page as it was;
 #   - closing the window ends the program.
 #
@@ -111,11 +112,24 @@ xdotool mousemove $((x + 400)) $((y + 300))
 xdotool key Right Right Right Up
 shows next_year $((today_year + 1)) "$today_month"
 
+# Another program's window over the calendar, closed again: the calendar is activated
+# anew and repaints what was covered, and keeps the date picked (the start-up's
+# setting to today happens once per run).
+"$wine" explorer /desktop="$desktop" notepad >/dev/null 2>&1 &
+notepad() { xdotool search --name 'Notepad' >/dev/null 2>&1; }
+if poll 30 notepad; then
+  sleep 1
+  xdotool key alt+F4
+  shows back_again $((today_year + 1)) "$today_month"
+else
+  fail "Notepad did not open"
+fi
+
 # Left selects the day; Up moves to another day of the same month (the field wraps
 # within the month): the page stays as it was.
 xdotool key Left Up
-shot same_month
-if ! compare -metric AE -extract 865x581+"$x"+"$y" "$work/next_year.png" "$work/same_month.png" \
+shows same_month $((today_year + 1)) "$today_month"
+if ! compare -metric AE -extract 865x581+"$x"+"$y" "$work/back_again.png" "$work/same_month.png" \
   null: 2>"$work/same_month.log"; then
   fail "another day of the same month changed the page ($(cat "$work/same_month.log") pixels)"
 else
