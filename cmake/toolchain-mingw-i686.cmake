@@ -1,18 +1,4 @@
 # Cross build for Windows (i686) with Debian's mingw-w64 compilers:
-#   cmake -S . -B build-win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(LUNACAL_MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${LUNACAL_MINGW_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${LUNACAL_MINGW_TRIPLET}-g++)
-set(CMAKE_RC_COMPILER ${LUNACAL_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${LUNACAL_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The program needs only the system's DLLs: the C++ run-time is linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+#   cmake -S . -B build/win-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake
+set(LUNACAL_MINGW_ARCH i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -120,6 +120,10 @@ public:
     Pixels& Store() { return *FPixels; }
 
 private:
+    // The new size, keeping the pixels the old and the new size share and white
+    // elsewhere; supplied by the front end.
+    void Resize(int Width, int Height);
+
     std::unique_ptr<Pixels> FPixels;
     std::unique_ptr<TCanvas> FCanvas;
 };

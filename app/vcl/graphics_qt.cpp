@@ -143,12 +143,11 @@ int TBitmap::Height() const
     return FPixels->Height;
 }
 
-namespace {
-
 // Gives the bitmap a new size, keeping the pixels the two sizes share; the new area
 // is white. Raises rtl::Exception when the memory for the pixels cannot be had.
-void Resize(TBitmap::Pixels& Store, int Width, int Height)
+void TBitmap::Resize(int Width, int Height)
 {
+    Pixels& Store = *FPixels;
     Width = std::max(0, Width);
     Height = std::max(0, Height);
     if (Width == Store.Width && Height == Store.Height)
@@ -169,23 +168,6 @@ void Resize(TBitmap::Pixels& Store, int Width, int Height)
     Store.Image = std::move(Image);
     Store.Width = Width;
     Store.Height = Height;
-}
-
-}  // namespace
-
-void TBitmap::SetWidth(int Value)
-{
-    Resize(*FPixels, Value, FPixels->Height);
-}
-
-void TBitmap::SetHeight(int Value)
-{
-    Resize(*FPixels, FPixels->Width, Value);
-}
-
-TCanvas& TBitmap::Canvas()
-{
-    return *FCanvas;
 }
 
 namespace qt {

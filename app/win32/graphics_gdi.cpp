@@ -274,12 +274,11 @@ int TBitmap::Height() const
     return FPixels->Height;
 }
 
-namespace {
-
 // Gives the bitmap a new size. What the old pixels and the new size share is kept,
 // the rest is white; an empty bitmap holds no DIB at all.
-void Resize(TBitmap::Pixels& Store, int Width, int Height)
+void TBitmap::Resize(int Width, int Height)
 {
+    Pixels& Store = *FPixels;
     if (Width < 0 || Height < 0)
         throw rtl::Exception("Invalid bitmap size " + std::to_string(Width) + " x " +
                              std::to_string(Height));
@@ -309,23 +308,6 @@ void Resize(TBitmap::Pixels& Store, int Width, int Height)
     Store.Bits = Bits;
     Store.Width = Width;
     Store.Height = Height;
-}
-
-}  // namespace
-
-void TBitmap::SetWidth(int Value)
-{
-    Resize(*FPixels, Value, FPixels->Height);
-}
-
-void TBitmap::SetHeight(int Value)
-{
-    Resize(*FPixels, FPixels->Width, Value);
-}
-
-TCanvas& TBitmap::Canvas()
-{
-    return *FCanvas;
 }
 
 }  // namespace vcl

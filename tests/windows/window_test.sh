@@ -24,7 +24,11 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 desktop=lunacal,1024x768
 
-failures=0
+passes=0 failures=0
+pass() {
+  echo "ok: $*"
+  passes=$((passes + 1))
+}
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
@@ -80,7 +84,7 @@ shows() {
       "$work/$base.txt" "$work/$base.ppm" >"$work/$name.log"
   }
   if poll 10 check; then
-    echo "ok: the window shows $base"
+    pass "the window shows $base"
   else
     cat "$work/$name.log"
     fail "the window does not show the page of $base"
@@ -102,7 +106,7 @@ has_end() { grep -qx end "$work/probe.txt" 2>/dev/null; }
 poll 60 has_end || fail "window_probe did not finish"
 grep '^FAIL' "$work/probe.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/probe.txt")))
 read -r _ x y < <(grep '^client ' "$work/probe.txt" || echo "client 0 0")
-echo "ok: window_probe ran; the client area is at ($x, $y)"
+pass "window_probe ran; the client area is at ($x, $y)"
 
 shows start "$today_year" "$today_month"
 
@@ -133,16 +137,17 @@ if ! compare -metric AE -extract 865x581+"$x"+"$y" "$work/back_again.png" "$work
   null: 2>"$work/same_month.log"; then
   fail "another day of the same month changed the page ($(cat "$work/same_month.log") pixels)"
 else
-  echo "ok: another day of the same month leaves the page as it was"
+  pass "another day of the same month leaves the page as it was"
 fi
 
 # Alt+F4 closes the window and ends the program (and so the desktop's explorer).
 xdotool key alt+F4
 ended() { ! kill -0 "$program" 2>/dev/null; }
 if poll 20 ended; then
-  echo "ok: closing the window ends the program"
+  pass "closing the window ends the program"
 else
   fail "the program went on after its window was closed"
 fi
 
+echo "windows: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
