@@ -69,7 +69,7 @@ std::uint32_t U32(const Bytes& B, std::size_t At)
 }
 
 // ---------------------------------------------------------------------------------
-// PE files and their resources (Microsoft PE/COFF specification, sections 3 and 6.9)
+// PE files and their resources (Microsoft's PE/COFF format documentation, sections 3 and 6.9)
 // ---------------------------------------------------------------------------------
 
 struct TPe {
