@@ -18,6 +18,16 @@ std::size_t Lines(const std::string& Text)
     return static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n'));
 }
 
+// Bad usage: exit code 2, nothing on stdout, one line on stderr naming Named.
+void ExpectUsageError(const std::vector<std::string>& Args, const std::string& Named)
+{
+    const ProgramResult Result = Cli(Args);
+    EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+    EXPECT_NE(Result.Err.find(Named), std::string::npos) << Result.Err;
+}
+
 }  // namespace
 
 TEST(CliProgram, HelpAndVersion)
@@ -41,13 +51,8 @@ TEST(CliProgram, BadUsageGetsOneLineNamingItAndExitCode2)
         {{"--version", "--help"}, "'--help'"},
         {{"-x"}, "'-x'"},
     };
-    for (const Case& c : Cases) {
-        const ProgramResult Result = Cli(c.Args);
-        EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
-        EXPECT_EQ(Result.Out, "");
-        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
-        EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
-    }
+    for (const Case& c : Cases)
+        ExpectUsageError(c.Args, c.Named);
 }
 
 // ---------------------------------------------------------------------------------
@@ -157,11 +162,6 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"position", "moon", "2000-1-1"}, "'2000-1-1'"},
         {{"position", "moon", "2000-01-01", "x"}, "'x'"},
     };
-    for (const Case& c : Cases) {
-        const ProgramResult Result = Cli(c.Args);
-        EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
-        EXPECT_EQ(Result.Out, "");
-        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
-        EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
-    }
+    for (const Case& c : Cases)
+        ExpectUsageError(c.Args, c.Named);
 }
