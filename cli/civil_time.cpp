@@ -172,6 +172,9 @@ TPeriod ParsePeriod(std::string_view Text, std::string_view What)
         const auto Days = static_cast<std::uint16_t>(rtl::detail::DaysInMonth(Month.Year, Month.Month));
         return {{Month.Year, Month.Month, 1}, {Month.Year, Month.Month, Days}};
     }
+    if (Text.size() != 10)
+        throw UsageError("bad " + std::string(What) + " " + QuoteArgument(Text) +
+                         ": expected YYYY, YYYY-MM or YYYY-MM-DD (years 0001..9999)");
     const CalendarDate Day = ParseDate(Text, What);
     return {Day, Day};
 }

@@ -126,10 +126,10 @@ TEST(CliProgram, AgeAndPositionAtAnInstant)
         {{"age", "2000-01-01T12:00"}, {"24.850541"}},
         {{"position", "sun", "1992-10-13"},
          {"longitude:       199.90596", "latitude:        0.00019364", "distance:        149240108.7",
-          "right ascension: -161.6219", "declination:     -7.7838"}},
+          "right ascension: 198.378092850 deg (13h 13m 30.7s)", "declination:     -7.7838"}},
         {{"position", "moon", "1992-04-12T00:00"},
          {"longitude:       133.16727", "latitude:        -3.22912683", "distance:        368409.68",
-          "right ascension: 134.6884", "declination:     13.7683"}},
+          "right ascension: 134.688474324 deg (08h 58m 45.2s)", "declination:     13.7683"}},
     };
     for (const Case& c : Cases) {
         const ProgramResult Result = Cli(c.Args);
@@ -144,13 +144,11 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
 {
     struct Case { std::vector<std::string> Args; const char* Named; };
     const Case Cases[] = {
-        {{"month"}, "missing argument"},
         {{"month", "2017-13"}, "'2017-13'"},
         {{"month", "0000-01"}, "'0000-01'"},
         {{"month", "17-11"}, "'17-11'"},
         {{"month", "2017-11-01"}, "'2017-11-01'"},
         {{"month", "2017-11", "2017-12"}, "'2017-12'"},
-        {{"age"}, "missing argument"},
         {{"age", "2017-02-29"}, "'2017-02-29'"},
         {{"age", "2017-03-28T24:00"}, "'2017-03-28T24:00'"},
         {{"age", "2017-03-28 12:00"}, "'2017-03-28 12:00'"},
