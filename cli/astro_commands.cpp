@@ -28,7 +28,7 @@ namespace {
 constexpr std::string_view InstantUsage = "instant (YYYY-MM-DD[THH:MM[:SS]])";
 
 // printf-style formatting onto std::cout, so that main sees a failed write.
-[[gnu::format(printf, 1, 2)]] void Print(const char* Format, ...)
+[[gnu::format(gnu_printf, 1, 2)]] void Print(const char* Format, ...)
 {
     char Line[512];
     std::va_list Args;
