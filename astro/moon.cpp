@@ -23,7 +23,7 @@ bool IsLeap(Calendar Kind, std::int32_t Year)
 {
     if (Kind == Calendar::Julian)
         return Year % 4 == 0;
-    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+    return rtl::IsLeapYear(Year);
 }
 
 // Meeus (7.1) with the month check of the calendar; B is the Gregorian century
