@@ -9,10 +9,16 @@ set(LUNACAL_PACKAGE_CONTACT "The Lunacal developers <lunacal@users.noreply.githu
 set(LUNACAL_PACKAGE_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 # `cmake --build DIR --target uninstall` removes what the last `cmake --install` from DIR
-# recorded in install_manifest.txt.
+# recorded in install_manifest.txt. CMake records the paths without DESTDIR, and CPack
+# writes the same file when it stages a package (listing /usr/bin/lunacal and the like,
+# which are not in the build's install at all): so the last install rule, below, notes in
+# install_manifest.destdir the DESTDIR of a real install and drops that note when CPack
+# runs the rules (CPack does not run them as a script), and uninstall works only from a
+# manifest with its note.
+set(LUNACAL_INSTALL_NOTE ${PROJECT_BINARY_DIR}/install_manifest.destdir)
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-          -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+          -DNOTE=${LUNACAL_INSTALL_NOTE} -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   COMMENT "Removing what install_manifest.txt lists"
   VERBATIM)
 
@@ -101,8 +107,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, tzdata")
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[moon-phase calendar with computed phase pictures
-Lunacal shows one month of the Gregorian calendar as a page, with a
+  # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY, put in front of these lines.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Lunacal shows one month of the Gregorian calendar as a page, with a
 photograph of the Moon in every day's cell as it looks at noon of that day.
 The pictures are chosen by the Moon's age, computed from the VSOP87 series
 of the Earth, an ELP-2000/82 lunar series and the IAU 1980 nutation in
@@ -113,5 +119,15 @@ and the Moon, the instants of the principal phases, perigees and apogees in
 any time zone, writes them as an iCalendar file, and draws the month page as
 an image.]=])
 endif()
+
+# The last install rule of all (this file is included at the end of the top CMakeLists).
+install(CODE "set(note \"${LUNACAL_INSTALL_NOTE}\")")
+install(CODE [[
+  if(CMAKE_SCRIPT_MODE_FILE)
+    file(WRITE "${note}" "$ENV{DESTDIR}")
+  else()
+    file(REMOVE "${note}")
+  endif()
+]])
 
 include(CPack)

@@ -1,12 +1,24 @@
-# cmake -DMANIFEST=DIR/install_manifest.txt -P uninstall.cmake: removes every file and
-# link the manifest lists (paths as installed, DESTDIR included), then those of
-# Lunacal's own folders that are left empty: a folder named lunacal at most three levels
-# above an installed file (share/doc/lunacal, libexec/lunacal), with the folders between.
-# Folders that other programs share (bin, share/applications, the icon theme) stay.
-if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
-  message(FATAL_ERROR "uninstall: no install manifest '${MANIFEST}': nothing was installed from this build folder")
+# cmake -DMANIFEST=DIR/install_manifest.txt -DNOTE=DIR/install_manifest.destdir
+#       -P uninstall.cmake
+# removes every file and link the manifest lists, under the DESTDIR the note records
+# (the install wrote both), then those of Lunacal's own folders that are left empty: a
+# folder named lunacal at most three levels above an installed file (share/doc/lunacal,
+# libexec/lunacal), with the folders between. Folders that other programs share (bin,
+# share/applications, the icon theme) stay.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "uninstall: no '${MANIFEST}': nothing was installed from this build folder")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+if(NOT EXISTS "${NOTE}")
+  message(FATAL_ERROR "uninstall: '${MANIFEST}' is not from a 'cmake --install' still in "
+                      "place (uninstall ran already, or CPack staged a package since); "
+                      "nothing removed")
+endif()
+file(READ "${NOTE}" destdir)
+file(STRINGS "${MANIFEST}" listed)
+set(installed)
+foreach(path IN LISTS listed)
+  list(APPEND installed "${destdir}${path}")
+endforeach()
 set(folders)
 foreach(path IN LISTS installed)
   if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
@@ -45,3 +57,4 @@ foreach(folder IN LISTS folders)
     endif()
   endif()
 endforeach()
+file(REMOVE "${NOTE}")
