@@ -43,10 +43,11 @@ if(WIN32)
   endif()
   configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt
                  ${LUNACAL_PACKAGE_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  # (NEWLINE_STYLE does not go with COPYONLY; neither file holds an @.)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${LUNACAL_PACKAGE_DIR}/LICENSE.txt
-                 COPYONLY NEWLINE_STYLE CRLF)
+                 @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/resources/CREDITS.txt ${LUNACAL_PACKAGE_DIR}/CREDITS.txt
-                 COPYONLY NEWLINE_STYLE CRLF)
+                 @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${LUNACAL_PACKAGE_DIR}/README.txt ${LUNACAL_PACKAGE_DIR}/LICENSE.txt
                 ${LUNACAL_PACKAGE_DIR}/CREDITS.txt
           DESTINATION . COMPONENT windows)
