@@ -57,6 +57,8 @@ if(WIN32)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL windows)
   set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  # Everything in one folder named like the archive, as unpacking by hand expects.
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   # The release build links with -s already: the ZIP holds the very executable tested.
   set(CPACK_STRIP_FILES OFF)
 else()
