@@ -73,7 +73,29 @@ for size in "${sizes[@]}"; do
   dims=$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ')
   [ "$dims" = " $size $size" ] || fail "the $size-pixel icon is${dims} pixels"
 done
+# Each size is the same star drawn afresh: the 64-pixel one is the committed icon itself,
+# and at every size the star covers the share of the square its shape does (five tips of
+# radius 30.5 and notches of radius 13 on the 64-pixel square: 10 * 30.5 * 13 * sin 36 deg
+# / 2 / 64^2 = 0.2845), with transparent corners and an orange centre.
+cmp -s "$root/share/icons/hicolor/64x64/apps/lunacal.png" "$(dirname "$0")/../resources/lunacal.png" ||
+  fail "the 64-pixel icon is not resources/lunacal.png"
+if command -v convert >/dev/null; then
+  for size in "${sizes[@]}"; do
+    icon=$root/share/icons/hicolor/${size}x$size/apps/lunacal.png
+    coverage=$(convert "$icon" -alpha extract -format "%[fx:mean]" info:)
+    read -r corner centre <<< "$(convert "$icon" -format \
+      "%[fx:p{0,0}.a+p{w-1,0}.a+p{0,h-1}.a+p{w-1,h-1}.a] %[fx:p{w/2,h/2}.r>0.7 && p{w/2,h/2}.b<0.2 && p{w/2,h/2}.a==1]" info:)"
+    awk -v c="$coverage" 'BEGIN { exit !(c > 0.2795 && c < 0.2895) }' ||
+      fail "the star covers $coverage of the $size-pixel icon, not 0.2845"
+    [ "$corner" = 0 ] || fail "the $size-pixel icon's corners are not transparent"
+    [ "$centre" = 1 ] || fail "the $size-pixel icon's centre is not opaque orange"
+  done
+else
+  echo "note: ImageMagick is not installed; the icons' pictures were not checked"
+fi
 grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/lunacal.svg" || fail "the scalable icon is not an SVG"
+[ "$(grep -c '<polygon ' "$root/share/icons/hicolor/scalable/apps/lunacal.svg")" = 11 ] ||
+  fail "the scalable icon is not the star's outline and its ten facets"
 "$root/bin/lunacal-cli" --version > /dev/null || fail "the installed lunacal-cli does not run"
 
 # uninstall removes every file the install put down, and the folders of Lunacal's own.
