@@ -90,6 +90,9 @@ hints=$(desktop-file-validate "$root/usr/share/applications/$app.desktop" 2>&1) 
 [ -z "$hints" ] || fail "desktop-file-validate is not silent: $hints"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml" > "$work/appstream.txt" 2>&1 ||
   fail "appstreamcli validate: $(cat "$work/appstream.txt")"
+# The metadata with what it names in the tree: the launchable desktop entry, the icon.
+appstreamcli validate-tree --no-net "$root" > "$work/appstream.txt" 2>&1 ||
+  fail "appstreamcli validate-tree: $(cat "$work/appstream.txt")"
 for page in lunacal lunacal-cli; do
   warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -ww -man -z 2>&1)
   [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
