@@ -257,8 +257,10 @@ bool WriteByKind(const std::string& Path, std::string_view Bytes)
 
 void WriteOutputFile(const std::string& Path, std::string_view Bytes)
 {
-    // Past the file-size limit a write fails with EFBIG instead of killing the process.
+    // Past the file-size limit a write fails with EFBIG, and into a pipe no one reads
+    // with EPIPE, instead of killing the process without a word.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     if (Path == "-") {
         std::cout.flush();
         if (const int Error = WriteAll(STDOUT_FILENO, Bytes))

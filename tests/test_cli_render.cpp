@@ -144,7 +144,7 @@ TEST_F(Render, BadArgumentsExitWith2AndWriteNothing)
         {{"render", "2024-02-30", "-o", Out}, "'2024-02-30'"},
         {{"render", "0000-01", "-o", Out}, "'0000-01'"},
         {{"render", "2024/09", "-o", Out}, "'2024/09'"},
-        {{"render", "2024-09"}, "-o FILE.png"},
+        {{"render", "2024-09"}, "-o FILE"},
         {{"render", "-o", Out}, "YYYY-MM"},
         {{"render", "2024-09", "-o"}, "after -o"},
         {{"render", "2024-09", "-o", ""}, "empty"},

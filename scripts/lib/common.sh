@@ -2,7 +2,7 @@
 # when missing.
 
 # What building Lunacal needs.
-BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev libfontconfig-dev)
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
 # and the tools to find and photograph the window for the smoke test, the desktop
 # entry's validator, and the Swiss Ephemeris for the accuracy check.
