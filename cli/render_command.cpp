@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -181,10 +182,15 @@ int RunRender(std::span<const std::string> Args)
     for (char& c : Last)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
-    std::string Why = WIFSIGNALED(Status)
-                          ? std::string("killed by signal ") + std::to_string(WTERMSIG(Status)) + " (" +
-                                strsignal(WTERMSIG(Status)) + ")"
-                          : "exit code " + std::to_string(WEXITSTATUS(Status));
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 127)
+        throw std::runtime_error("cannot start the drawing helper " + QuoteArgument(Helper) +
+                                 (Last.empty() ? std::string() : ": " + Last));
+    // The C++ run-time's last words when memory ran out before the helper's main.
+    if (Last.find("std::bad_alloc") != std::string::npos)
+        throw std::bad_alloc();
+    std::string Why = WIFSIGNALED(Status) ? std::string("killed by signal ") + std::to_string(WTERMSIG(Status)) +
+                                                " (" + strsignal(WTERMSIG(Status)) + ")"
+                                          : "exit code " + std::to_string(WEXITSTATUS(Status));
     if (!Last.empty())
         Why += ": " + Last;
     throw std::runtime_error("the drawing helper " + QuoteArgument(Helper) + " failed, " + Why);

@@ -17,6 +17,7 @@
 #include <QResource>
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,11 +64,20 @@ void IsolateFromTheDesktop()
 }
 
 // Qt's own notes (a missing XDG_RUNTIME_DIR and the like) are no concern of a
-// command-line user; its critical and fatal messages still reach stderr, one line each.
+// command-line user; its critical messages reach stderr as one line each. A fatal one
+// (no platform plugin could be loaded, as when memory is short) ends the program here
+// with one line and exit code 1, instead of Qt's abort: nothing has been written yet.
 void QtMessage(QtMsgType Type, const QMessageLogContext& /*Context*/, const QString& Message)
 {
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::fprintf(stderr, "lunacal-cli: %s\n", cli::QuoteArgument(Message.toStdString()).c_str());
+    if (Type != QtCriticalMsg && Type != QtFatalMsg)
+        return;
+    std::string Line = Message.simplified().toStdString();
+    for (char& c : Line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    std::fprintf(stderr, "lunacal-cli: %s\n", Line.c_str());
+    if (Type == QtFatalMsg)
+        _exit(cli::ExitFailure);
 }
 
 QImage LoadSheet()
