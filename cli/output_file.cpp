@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <windows.h>
 #endif
 
