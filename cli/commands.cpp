@@ -17,7 +17,7 @@ std::span<const Command> Commands()
         {"position", "sun|moon INSTANT", "apparent longitude, latitude, distance, right ascension, declination",
          RunPosition},
 #ifdef LUNACAL_RENDER
-        {"render", "YYYY-MM[-DD] -o FILE.png", "the month page as the window draws it, as a PNG image of 865 x 581",
+        {"render", "YYYY-MM[-DD] -o FILE", "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout",
          RunRender},
 #endif
     };
