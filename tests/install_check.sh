@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) and checks what lands where: the
 # two programs, the desktop entry, the AppStream metadata, the icon set, the manual
-# pages, the shell completion, the package's documentation; then that the uninstall
-# target takes all of it away again.
+# pages, the shell completion, the package's documentation, lunacal-cli's drawing helper;
+# that lunacal-cli loads no Qt; then that the uninstall target takes all of it away again.
 #
 # install_check.sh BUILD_DIR STAGING_DIR
 set -uo pipefail
@@ -21,6 +21,7 @@ sizes=(16 22 24 32 48 64 128 256)
 expected=(
   "bin/lunacal -x the window"
   "bin/lunacal-cli -x the command-line companion"
+  "libexec/lunacal/lunacal-render -x the drawing helper of lunacal-cli render"
   "share/applications/$app.desktop -f the desktop entry"
   "share/metainfo/$app.metainfo.xml -f the AppStream metadata"
   "share/icons/hicolor/scalable/apps/lunacal.svg -f the scalable icon"
@@ -97,6 +98,18 @@ grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/lunacal.svg" || fail "t
 [ "$(grep -c '<polygon ' "$root/share/icons/hicolor/scalable/apps/lunacal.svg")" = 11 ] ||
   fail "the scalable icon is not the star's outline and its ten facets"
 "$root/bin/lunacal-cli" --version > /dev/null || fail "the installed lunacal-cli does not run"
+
+# lunacal-cli loads no Qt, neither directly (its NEEDED entries) nor through another
+# library (the loader's whole list); its render finds the helper in the installed tree.
+needed=$(readelf -d "$root/bin/lunacal-cli" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "readelf lists no NEEDED library of lunacal-cli"
+! grep -i qt <<< "$needed" || fail "lunacal-cli needs Qt: $(tr '\n' ' ' <<< "$needed")"
+! ldd "$root/bin/lunacal-cli" | grep -i 'libqt' || fail "lunacal-cli loads Qt through another library"
+readelf -d "$root/libexec/lunacal/lunacal-render" | grep -q 'libQt6Gui' || fail "the helper does not link Qt Gui"
+rm -f "$stage.png"
+"$root/bin/lunacal-cli" render 2024-09 -o "$stage.png" || fail "the installed lunacal-cli render fails"
+[ "$(head -c 8 "$stage.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the installed lunacal-cli render writes no PNG"
 
 # uninstall removes every file the install put down, and the folders of Lunacal's own.
 listed=$(grep -c "" "$build/install_manifest.txt")

@@ -5,7 +5,7 @@
 # Civil time zones come from Howard Hinnant's date/tz over the system's tzdata, the
 # iCalendar export from libical.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev
-                libhowardhinnant-date-dev tzdata libical-dev)
+                libhowardhinnant-date-dev tzdata libical-dev libfontconfig-dev)
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
 # and the tools to find and photograph the window for the smoke test, the desktop
 # entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
