@@ -109,7 +109,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, tzdata")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, tzdata, libical3")
   # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY, put in front of these lines.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Lunacal shows one month of the Gregorian calendar as a page, with a
 photograph of the Moon in every day's cell as it looks at noon of that day.

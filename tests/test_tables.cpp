@@ -114,6 +114,7 @@ TEST(Tables, TheDataFilesAreThePublishedOnes)
     // from the files as they are then.
     struct DataFile { const char* Name; const char* Sha256; };
     const DataFile Files[] = {
+        {"delta_t_spline.tsv", "5049d839fddaa80d9da2194a42b22641f6f4e0324225cdaaf913e419816846de"},
         {"moon_terms_b.tsv", "2612bbf000aef16cea585eae9711e500b02c6130713ba5b81cfd6b5b14af9b91"},
         {"moon_terms_lr.tsv", "cdaded49636b08e64d1e9839a06525edaf027beeb44304204dfe19e060a0a66d"},
         {"vsop87d_earth.tsv", "8e6bc95c766cd206c0b29218ce8398586335ea5c98bd919a3d8438bb06752a11"},
@@ -181,6 +182,7 @@ TEST(Tables, LunarTermsAreThePublishedRows)
     };
     const Table Tables[] = {
         {"moon_terms_lr.tsv", moon::MoonArgumentsLR, {moon::MoonSigmaL, moon::MoonSigmaR}},
+        {"delta_t_spline.tsv", "5049d839fddaa80d9da2194a42b22641f6f4e0324225cdaaf913e419816846de"},
         {"moon_terms_b.tsv", moon::MoonArgumentsB, {moon::MoonSigmaB}},
     };
     for (const Table& t : Tables) {
