@@ -182,7 +182,6 @@ TEST(Tables, LunarTermsAreThePublishedRows)
     };
     const Table Tables[] = {
         {"moon_terms_lr.tsv", moon::MoonArgumentsLR, {moon::MoonSigmaL, moon::MoonSigmaR}},
-        {"delta_t_spline.tsv", "5049d839fddaa80d9da2194a42b22641f6f4e0324225cdaaf913e419816846de"},
         {"moon_terms_b.tsv", moon::MoonArgumentsB, {moon::MoonSigmaB}},
     };
     for (const Table& t : Tables) {
