@@ -37,6 +37,11 @@ inline constexpr Extended MicromoonDistance = 405000.0L;  // km
 
 struct TMoonEvent {
     TEventKind Kind;
+    // The event's number in its series, counted as Meeus does: the lunation k of the
+    // phases (0 = the new moon of 2000-01-06, ch. 49), the anomalistic month of the
+    // apsides (0 = the perigee of 1999-12-22, ch. 50). With Kind it names the event
+    // for good, whatever span it was found in.
+    std::int32_t Number;
     TDateTime Instant;  // TT
     Extended Distance;  // geocentric distance of the Moon at the instant, km
     bool Supermoon;     // a new or full moon nearer than SupermoonDistance
@@ -81,5 +86,8 @@ std::string_view PhaseName(TPhaseName Name);
 // The name of the phase of the day that spans Span (TT): the principal phase that
 // falls in it, or the quarter of the elongation it lies in.
 TPhaseName DayPhaseName(const timescale::TDaySpan& Span);
+// The same with the principal phases of a span that covers the day already at hand
+// (PrincipalPhases of a month, say), so that a page of days solves each phase once.
+TPhaseName DayPhaseName(const timescale::TDaySpan& Span, const std::vector<TMoonEvent>& Phases);
 
 }  // namespace events

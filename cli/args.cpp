@@ -2,13 +2,15 @@
 
 #include <cctype>
 
+#include "cli/quote.h"
+
 namespace cli {
 
 namespace {
 
 [[noreturn]] void Bad(std::string_view What, std::string_view Text, std::string_view Expected)
 {
-    throw UsageError("bad " + std::string(What) + " '" + std::string(Text) + "': " +
+    throw UsageError("bad " + std::string(What) + " " + QuoteArgument(Text) + ": " +
                      std::string(Expected));
 }
 
@@ -120,7 +122,7 @@ void ExpectArgumentCount(std::span<const std::string> Args, std::size_t Count, s
     if (Args.size() < Count)
         throw UsageError("missing argument: " + std::string(Missing));
     if (Args.size() > Count)
-        throw UsageError("unexpected argument '" + Args[Count] + "'");
+        throw UsageError("unexpected argument " + QuoteArgument(Args[Count]));
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include "astro/moon.h"
 #include "astro/phases.h"
 #include "cli/args.h"
+#include "cli/quote.h"
 
 namespace cli {
 
@@ -54,7 +55,7 @@ int RunPosition(std::span<const std::string> Args)
         throw UsageError("missing argument: body (sun or moon)");
     const std::string& Body = Args[0];
     if (Body != "sun" && Body != "moon")
-        throw UsageError("bad body '" + Body + "': expected sun or moon");
+        throw UsageError("bad body " + QuoteArgument(Body) + ": expected sun or moon");
     ExpectArgumentCount(Args, 2, InstantUsage);
     const rtl::TDateTime Instant = ParseInstant(Args[1]);
     moon::TCelestialPosition Position{};

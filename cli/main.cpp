@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "cli/quote.h"
 
 #ifndef LUNACAL_VERSION
 #define LUNACAL_VERSION "unknown"
@@ -48,7 +49,7 @@ int Run(const std::vector<std::string>& Args)
     for (const cli::Command& Command : cli::Commands())
         if (Command.Name == Name)
             return Command.Run(std::span<const std::string>(Args).subspan(1));
-    throw cli::UsageError("unknown command '" + Name + "' (try 'lunacal-cli --help')");
+    throw cli::UsageError("unknown command " + cli::QuoteArgument(Name) + " (try 'lunacal-cli --help')");
 }
 
 }  // namespace
