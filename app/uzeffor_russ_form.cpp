@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
@@ -33,8 +35,10 @@
 #include <cstdint>
 #include <exception>
 
+#include "app/day_details.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/controls_qt.h"
+#include "civil/iana_zone.h"
 #include "app/vcl/graphics_qt.h"
 #include "ui_uzeffor_russ.h"
 
@@ -121,6 +125,21 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     SetPixelFont(label1, 12);
     label1->adjustSize();  // the label fits itself to its caption
     mc1->setDisplayFormat(ShortDateFormat());
+
+    // The month's phases: two lines of small text right of the picker, in the
+    // label's navy whatever the theme (the panel is white under every theme).
+    label2 = new QLabel(Panel1);
+    label2->setObjectName(QStringLiteral("label2"));
+    label2->setGeometry(338, 3, 524, 35);
+    label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label2->setTextFormat(Qt::PlainText);
+    label2->setPalette(label1->palette());
+    SetPixelFont(label2, 10);
+    FZone = civil::TIanaZone::System();
+    FMonthTextsTimer = new QTimer(this);
+    FMonthTextsTimer->setSingleShot(true);
+    FMonthTextsTimer->setInterval(0);
+    connect(FMonthTextsTimer, &QTimer::timeout, this, &TForm1::UpdateMonthTexts);
 
     // What a screen reader says: the picker is named by its caption.
     label1->setBuddy(mc1);
@@ -257,7 +276,8 @@ QRect TForm1::TodayFrame() const
     return QRect(Cell.Left + 1, Cell.Top + 1, Cell.Width() - 2, Cell.Height() - 2);
 }
 
-// The page's accessible name and description follow the month shown.
+// The page's accessible name follows the month shown at once; the texts that need
+// the month's events follow once the events in the queue are done.
 void TForm1::UpdateDescriptions()
 {
     const QDate Shown = ShownDate();
@@ -267,6 +287,53 @@ void TForm1::UpdateDescriptions()
     FDescribedMonth = Shown.month();
     Paintbox1->setAccessibleName(QString::fromUtf8(uzeffor_russ::MonthNames[Shown.month() - 1].data()) +
                                  QLatin1Char(' ') + QString::number(Shown.year()));
+    FMonthTextsTimer->start();
+}
+
+const day_details::TMonthDetails& TForm1::Details()
+{
+    const QDate Shown = ShownDate();
+    if (!FDetails || FDetails->Year() != Shown.year() || FDetails->Month() != Shown.month())
+        FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Shown.year()),
+                                                                static_cast<std::uint16_t>(Shown.month()), *FZone);
+    return *FDetails;
+}
+
+void TForm1::UpdateMonthTexts()
+{
+    FMonthTextsTimer->stop();
+    try {
+        const day_details::TMonthDetails& Month = Details();
+        const auto Lines = Month.PhaseLines();
+        label2->setText(QString::fromStdString(Lines[0]) + QLatin1Char('\n') + QString::fromStdString(Lines[1]));
+        Paintbox1->setAccessibleDescription(QString::fromStdString(Month.PhaseSummary()));
+    } catch (const std::exception& Error) {
+        label2->clear();
+        Paintbox1->setAccessibleDescription(QString());
+        ShowError(Error.what());
+    }
+}
+
+int TForm1::DayAt(QPoint Point) const
+{
+    const QDate Shown = ShownDate();
+    const rtl::TDateTime Month = ToDateTime(Shown);
+    for (int Day = 1; Day <= Shown.daysInMonth(); ++Day) {
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(Month, Paintbox1->width(), Paintbox1->height(), Day);
+        // The cell without its right and bottom outline, which the next cells own.
+        if (QRect(Cell.Left, Cell.Top, Cell.Width() - 1, Cell.Height() - 1).contains(Point))
+            return Day;
+    }
+    return 0;
+}
+
+QString TForm1::DayToolTip(int Day)
+{
+    try {
+        return QString::fromStdString(Details().DayText(Day));
+    } catch (const std::exception& Error) {
+        return QString::fromStdString(Error.what());
+    }
 }
 
 rtl::TDateTime TForm1::PickedDate() const
@@ -483,6 +550,23 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
             FWheelAngle -= Notches * WheelNotch;
             if (Notches != 0)
                 StepMonths(-Notches);
+            return true;
+        }
+        break;
+    case QEvent::ToolTip:
+        if (Watched == Paintbox1) {
+            const auto* Help = static_cast<QHelpEvent*>(Event);
+            const int Day = DayAt(Help->pos());
+            if (Day == 0) {
+                QToolTip::hideText();
+                Event->ignore();
+                return true;
+            }
+            const vcl::TRect Cell = uzeffor_russ::DayCellRect(ToDateTime(ShownDate()), Paintbox1->width(),
+                                                              Paintbox1->height(), Day);
+            // Shown while the pointer stays in the day's cell.
+            QToolTip::showText(Help->globalPos(), DayToolTip(Day), Paintbox1,
+                               QRect(Cell.Left, Cell.Top, Cell.Width() - 1, Cell.Height() - 1));
             return true;
         }
         break;

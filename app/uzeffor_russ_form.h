@@ -24,6 +24,15 @@ class QMenu;
 class QMessageBox;
 class QPainter;
 class QPrinter;
+class QTimer;
+
+namespace civil {
+class TIanaZone;
+}
+
+namespace day_details {
+class TMonthDetails;
+}
 
 namespace vcl {
 class TPaintBox;
@@ -47,6 +56,7 @@ public:
     vcl::TPaintBox* Paintbox1;     // surface of the month page
     QWidget* Panel1;               // bottom strip holding label1 and mc1
     QLabel* image1;                // hidden holder of the phase picture sheet
+    QLabel* label2;                // the month's principal phases, right of mc1
 
     // The page's context menu and its entries.
     QMenu* PageMenu;
@@ -104,6 +114,16 @@ public:
     // The text of "О программе": the version, the accuracy, the credits.
     static QString AboutText();
 
+    // The day whose cell holds Point (in the paint box's pixels) on the shown page, or
+    // 0; and the tooltip that cell shows.
+    int DayAt(QPoint Point) const;
+    QString DayToolTip(int Day);
+
+    // The month's phases in the panel and the page's accessible description, for the
+    // shown month. They follow the page a moment after it is drawn (once for a burst
+    // of changes); this brings them up to date at once.
+    void UpdateMonthTexts();
+
     // The rectangle of the marker of today on the page (in the paint box's pixels),
     // or an empty rectangle when today is not on the shown month.
     QRect TodayFrame() const;
@@ -127,6 +147,7 @@ private:
     bool PickerTextComplete() const;
     void DrawOverlay(QPainter& Painter);
     void UpdateDescriptions();
+    const day_details::TMonthDetails& Details();
     const QImage& Sheet();
     void SaveFromMenu();
     void PrintFromMenu();
@@ -153,6 +174,9 @@ private:
     };
     TPageKey FPageKey;
     int FDescribedYear = 0, FDescribedMonth = 0;
+    std::unique_ptr<civil::TIanaZone> FZone;  // the system's, for local times
+    std::unique_ptr<day_details::TMonthDetails> FDetails;
+    QTimer* FMonthTextsTimer = nullptr;
     QImage FSheet;
     qint64 FSheetKey = 0;
     bool FSheetSouthern = false;

@@ -21,6 +21,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QLabel>
@@ -32,8 +35,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
+#include "civil/iana_zone.h"
 #include "page_render.h"
 
 namespace {
@@ -673,4 +678,71 @@ TEST_F(Window, PrintsThePageScaledToThePaper)
     EXPECT_GT(Yellow, 500);
     EXPECT_GT(Black, 20000);
     EXPECT_GT(Ink.width(), Paper.width() * 0.75) << "scaled to the paper";
+}
+
+TEST_F(Window, AHoverOverADayShowsItsDetails)
+{
+    TForm1 Form;
+    const QDate Month(2026, 12, 1);
+    Form.OpenOn(Month);
+    Form.show();
+    QApplication::processEvents();
+    const auto Zone = civil::TIanaZone::System();
+    const day_details::TMonthDetails Details(2026, 12, *Zone);
+
+    // The full moon of the 24th, the first quarter of the 17th, the 13th with nothing.
+    for (const int Day : {24, 17, 13}) {
+        SCOPED_TRACE(Day);
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(
+            static_cast<rtl::TDateTime>(Month.toJulianDay() - 2415019), 865, 581, Day);
+        for (const QPoint At : {QPoint(Cell.Left + 5, Cell.Top + 5), QPoint(Cell.Right - 3, Cell.Bottom - 3)}) {
+            EXPECT_EQ(Form.DayAt(At), Day);
+            QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));
+            QApplication::sendEvent(Form.Paintbox1, &Help);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QString::fromStdString(Details.DayText(Day)));
+        }
+    }
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("13 декабря 2026, воскресенье\n")));
+    // The margin and the empty cells have none.
+    for (const QPoint At : {QPoint(10, 300), QPoint(400, 40), QPoint(60, 110)}) {
+        EXPECT_EQ(Form.DayAt(At), 0) << At.x() << ", " << At.y();
+        QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));
+        QApplication::sendEvent(Form.Paintbox1, &Help);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
+}
+
+TEST_F(Window, ThePanelShowsTheMonthsPhases)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    const auto Zone = civil::TIanaZone::System();
+    const auto Lines = day_details::TMonthDetails(2026, 12, *Zone).PhaseLines();
+    EXPECT_EQ(Form.label2->text(), QString::fromStdString(Lines[0] + "\n" + Lines[1]));
+    // Right of the picker, within the 41-pixel panel, each line in full.
+    EXPECT_EQ(Form.label2->parentWidget(), Form.Panel1);
+    EXPECT_GT(Form.label2->x(), Form.mc1->geometry().right());
+    EXPECT_LE(Form.label2->geometry().right(), 864);
+    EXPECT_GE(Form.label2->y(), 0);
+    EXPECT_LE(Form.label2->geometry().bottom(), 40);
+    const QFontMetrics Metrics(Form.label2->font());
+    for (const std::string& Line : Lines)
+        EXPECT_LE(Metrics.horizontalAdvance(QString::fromStdString(Line)), Form.label2->width()) << Line;
+    EXPECT_LE(2 * Metrics.lineSpacing(), Form.label2->height());
+    EXPECT_EQ(Form.label1->geometry().topLeft(), QPoint(16, 14)) << "the label stays";
+    EXPECT_EQ(Form.mc1->geometry(), QRect(201, 10, 129, 24)) << "the picker stays";
+
+    // The page's description for a screen reader: the same phases.
+    QAccessibleInterface* Page = QAccessible::queryAccessibleInterface(Form.Paintbox1);
+    EXPECT_EQ(Page->text(QAccessible::Description),
+              QString::fromStdString(day_details::TMonthDetails(2026, 12, *Zone).PhaseSummary()));
+
+    // They follow the page to another month.
+    QTest::keyClick(Form.mc1, Qt::Key_PageDown);
+    const auto January = day_details::TMonthDetails(2027, 1, *Zone).PhaseLines();
+    const QString Wanted = QString::fromStdString(January[0] + "\n" + January[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, 2000)) << Form.label2->text().toStdString();
 }
