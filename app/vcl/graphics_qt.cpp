@@ -45,9 +45,15 @@ void CopyPixels(QImage& Target, const QRect& Dest, const QImage& Source, const Q
     const QRect DeviceRect = Ratio == 1.0 ? SourceRect
                                           : QRect(qRound(SourceRect.x() * Ratio), qRound(SourceRect.y() * Ratio),
                                                   qRound(SourceRect.width() * Ratio), qRound(SourceRect.height() * Ratio));
-    const QImage Part = Source.copy(DeviceRect).convertToFormat(QImage::Format_RGB32);
     QPainter Painter(&Target);
     Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Straight from the source where it is another image of the target's format; a
+    // copy first where a canvas copies from itself or the format differs.
+    if (Source.format() == QImage::Format_RGB32 && Source.constBits() != Target.constBits()) {
+        Painter.drawImage(QRectF(Dest), Source, QRectF(DeviceRect));
+        return;
+    }
+    const QImage Part = Source.copy(DeviceRect).convertToFormat(QImage::Format_RGB32);
     Painter.drawImage(Dest, Part);
 }
 
