@@ -47,7 +47,9 @@ TCivil ToCivil(TDateTime Dynamical, const timescale::TZoneOffsets& Zone)
 std::string OneDecimal(Extended Value)
 {
     char Text[32];
-    std::snprintf(Text, sizeof Text, "%.1Lf", Value);
+    // As a double: the ages (0..29.6 days) need no more, and printf's long double is
+    // not the same on every C library (mingw-w64's msvcrt has none).
+    std::snprintf(Text, sizeof Text, "%.1f", static_cast<double>(Value));
     std::string Result(Text);
     for (char& c : Result)
         if (c == '.')
