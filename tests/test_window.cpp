@@ -508,9 +508,22 @@ TEST_F(Window, AccessibleNames)
     EXPECT_EQ(Page->text(QAccessible::Name), QStringLiteral("Декабрь 2026"));
     EXPECT_EQ(Picker->text(QAccessible::Name), QStringLiteral("Григорианский календарь"));
     EXPECT_EQ(Form.label1->buddy(), Form.mc1);
+
+    // Each day is a cell named by its date, its tooltip as its description.
+    ASSERT_EQ(Page->childCount(), 31);
+    QAccessibleInterface* Cell = Page->child(23);
+    ASSERT_NE(Cell, nullptr);
+    EXPECT_EQ(Cell->role(), QAccessible::Cell);
+    EXPECT_EQ(Cell->text(QAccessible::Name), QStringLiteral("24 декабря 2026, четверг"));
+    EXPECT_EQ(Cell->text(QAccessible::Description), Form.DayToolTip(24));
+    EXPECT_EQ(Page->indexOfChild(Cell), 23);
+    EXPECT_EQ(Page->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
+
     QTest::keyClick(Form.mc1, Qt::Key_PageDown);
     QApplication::processEvents();
     EXPECT_EQ(Page->text(QAccessible::Name), QStringLiteral("Январь 2027"));
+    EXPECT_EQ(Page->childCount(), 31);
+    EXPECT_EQ(Page->child(0)->text(QAccessible::Name), QStringLiteral("1 января 2027, пятница"));
 }
 
 TEST_F(Window, TheContextMenu)
