@@ -19,7 +19,7 @@ const std::array<std::string_view, 12> MonthNames = {
 
 bool YearIsLeap(int Year)
 {
-    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+    return rtl::IsLeapYear(Year);
 }
 
 int MonthLength(bool Leap, int Month)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "astro/moon_tables.h"
 #include "astro/tolm_math.h"
@@ -23,7 +24,7 @@ bool IsLeap(Calendar Kind, std::int32_t Year)
 {
     if (Kind == Calendar::Julian)
         return Year % 4 == 0;
-    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+    return rtl::IsLeapYear(Year);
 }
 
 // Meeus (7.1) with the month check of the calendar; B is the Gregorian century
@@ -352,12 +353,116 @@ void MoonPosition(TDateTime Date, TCelestialPosition& Position)
     ToEquatorial(Position, Date);
 }
 
-Extended MoonAge(TDateTime Date)
+namespace detail {
+
+Extended MoonAgeFullPath(TDateTime Date)
 {
     TCelestialPosition Sun, Moon;
     SunPosition(Date, Sun);
     MoonPosition(Date, Moon);
     return Normalize360(Moon.Longitude - Sun.Longitude) / 360 * SynodicMonth;
+}
+
+}  // namespace detail
+
+namespace {
+
+// ReducedRadians inlined into the loops of MoonAge: tolm_math::Normalize360 and
+// DegreesToRadians, the same operations in the same order. The rounding to the
+// nearest integer is the x87 fistp in the default rounding mode, which is what the
+// run-time's llrintl executes, without the call.
+inline std::int64_t RoundToNearestInt64(Extended x)
+{
+    if (!(x >= -0x1p63L && x < 0x1p63L))
+        throw rtl::EInvalidOp();
+    std::int64_t n;
+    asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
+    return n;
+}
+
+inline Extended InlineNormalize360(Extended a)
+{
+    constexpr std::int64_t Turn = 360;
+    constexpr std::int64_t MaxTurns = std::numeric_limits<std::int64_t>::max() / Turn;
+    const std::int64_t n = RoundToNearestInt64(a / 360.0L);
+    if (n > MaxTurns || n < -MaxTurns)
+        throw rtl::EInvalidOp();
+    Extended r = a - static_cast<Extended>(n * Turn);
+    while (r < 0)
+        r += 360.0L;
+    return r;
+}
+
+inline Extended InlineReducedRadians(Extended Degrees)
+{
+    return (InlineNormalize360(Degrees) / 180.0L) * tolm_math::Pi;
+}
+
+// The nutation in longitude of Nutation, degrees, from the same sine terms in the same
+// order; the cosine terms of the obliquity are not formed.
+Extended NutationInLongitude(Extended T)
+{
+    const detail::TNutationArguments A = detail::NutationArguments(T);
+    Extended SumPsi = 0;  // 0.0001"
+    for (const detail::TNutationTerm& Term : NutationTerms) {
+        const Extended Arg = A.D * Term.D + A.M * Term.M + A.Mp * Term.Mp + A.F * Term.F + A.Om * Term.Om;
+        SumPsi += rtl::Sin(InlineReducedRadians(Arg)) * (Term.S0 + 0.1L * Term.S1 * T);
+    }
+    return SumPsi * 0.0001L / 3600;
+}
+
+// The Sun's longitude of SunPosition before the nutation, degrees, 0..360: the Earth's
+// heliocentric longitude made geocentric, the FK5 shift and the aberration. The FK5
+// correction of the latitude is not formed.
+Extended SunGeometricLongitude(TDateTime Date)
+{
+    Extended L, R;  // degrees, AU
+    vsop::detail::EarthLongitudeRadius(Date, L, R);
+    Extended Theta = L + 180;
+    constexpr Extended FK5Longitude = 0.09033L / 3600;  // degrees
+    Theta = Theta - FK5Longitude;
+    constexpr Extended Aberration = 20.4898L / 3600;  // degrees AU
+    Theta = Theta - Aberration / R;
+    return Normalize360(Theta);
+}
+
+// The Moon's longitude of MoonPosition before the nutation, degrees, not reduced: the
+// mean longitude and the sine terms of Table 47.A with the three additive terms, as
+// MoonSeries sums them. Neither the distance nor the latitude is formed.
+Extended MoonGeometricLongitude(Extended T)
+{
+    const Extended Lp = 218.3164591L + T * (481267.88134236L + T * (-0.0013268L + T * (1.0L / 538841 - T * (1.0L / 65194000))));
+    const Extended D = 297.8502042L + T * (445267.1115168L + T * (-0.00163L + T * (1.0L / 545868 - T * (1.0L / 113065000))));
+    const Extended M = 357.5291092L + T * (35999.0502909L + T * (-0.0001536L + T * (1.0L / 24490000)));
+    const Extended Mp = 134.9634114L + T * (477198.8676313L + T * (0.008997L + T * (1.0L / 69699 - T * (1.0L / 1471200))));
+    const Extended F = 93.2720993L + T * (483202.0175273L + T * (-0.0034029L + T * (-(1.0L / 3526000) + T * (1.0L / 863310000))));
+    const Extended E = 1 + T * (-0.002516L - 0.0000074L * T);
+    const Extended A1 = 119.75L + 131.849L * T;
+    const Extended A2 = 53.09L + 479264.29L * T;
+
+    Extended SigmaL = 0;
+    for (std::size_t k = 0; k < MoonTermCount; ++k) {
+        const TMoonArguments& Row = MoonArgumentsLR[k];
+        const Extended x = InlineReducedRadians(detail::RowArgument(Row, D, M, Mp, F));
+        SigmaL = SigmaL + detail::WithEccentricity(rtl::Sin(x) * MoonSigmaL[k], Row.M, E);
+    }
+    SigmaL = SigmaL + 3958 * rtl::Sin(InlineReducedRadians(A1));      // SinDeg
+    SigmaL = SigmaL + 1962 * rtl::Sin(InlineReducedRadians(Lp - F));  // SinDeg
+    SigmaL = SigmaL + 318 * rtl::Sin(InlineReducedRadians(A2));       // SinDeg
+    return SigmaL / 1000000 + Lp;
+}
+
+}  // namespace
+
+Extended MoonAge(TDateTime Date)
+{
+    // ToEquatorial's longitudes, with the one nutation both share.
+    const Extended T = CenturiesSinceJ2000(Date);
+    const Extended Sun = SunGeometricLongitude(Date);
+    const Extended DeltaPsi = NutationInLongitude(T);
+    const Extended SunApparent = Normalize360(Sun + DeltaPsi);
+    const Extended MoonApparent = Normalize360(MoonGeometricLongitude(T) + DeltaPsi);
+    return Normalize360(MoonApparent - SunApparent) / 360 * SynodicMonth;
 }
 
 LUNACAL_VARIANT_END

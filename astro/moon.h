@@ -146,6 +146,12 @@ struct TMoonSeries {
 };
 TMoonSeries MoonSeries(TDateTime Date);
 
+// The Moon's age as the full positions give it: Normalize360 of the apparent longitude
+// of MoonPosition less that of SunPosition, over 360, times SynodicMonth. MoonAge
+// returns the same bits by the operations that feed the two longitudes alone; this is
+// the reference it is tested and measured against.
+Extended MoonAgeFullPath(TDateTime Date);
+
 }  // namespace detail
 
 LUNACAL_VARIANT_END

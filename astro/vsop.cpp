@@ -155,6 +155,58 @@ void EarthCoordinates(TDateTime Date, Extended& Longitude, Extended& Latitude, E
     VsopCoordinates(ClassOf<TVSOPEarth>(), Date, Longitude, Latitude, Radius);
 }
 
+namespace detail {
+
+namespace {
+
+// One coordinate of the Earth at Tau, the operations of TVSOP::SumSeries in its order:
+// each series summed term by term, A cos(C tau + B), then Horner's scheme. The loop
+// runs over the series' term count; the zero term that ends SumSeries adds +0 to a
+// sum, which changes no bit of it. The terms come from the split tables: a double and
+// a float load and one exact addition per value cost less than an 80-bit load.
+Extended EarthSeries(const TVSOPSplitSeries (&Tables)[VSOPPowers], Extended Tau)
+{
+    Extended S[VSOPPowers];
+    for (std::int32_t Series = 0; Series < VSOPPowers; ++Series) {
+        const TVSOPSplitTerm* Row = Tables[Series].Terms;
+        const std::int32_t Count = Tables[Series].Count;
+        Extended Sum = 0.0L;
+        for (std::int32_t n = 0; n < Count; ++n) {
+            const Extended A = static_cast<Extended>(Row[n].A) + Row[n].a;
+            const Extended B = static_cast<Extended>(Row[n].B) + Row[n].b;
+            const Extended C = static_cast<Extended>(Row[n].C) + Row[n].c;
+            Sum = Sum + A * rtl::Cos(C * Tau + B);
+        }
+        S[Series] = Sum;
+    }
+    return (((((S[5] * Tau + S[4]) * Tau + S[3]) * Tau + S[2]) * Tau + S[1]) * Tau + S[0]) * 1e-8L;
+}
+
+}  // namespace
+
+void EarthLongitudeRadius(TDateTime Date, Extended& Longitude, Extended& Radius)
+{
+    using tolm_math::DegreesToRadians;
+    // MillenniaSinceJ2000 of a TVSOP at Date.
+    if (!std::isfinite(Date))
+        throw rtl::EInvalidOp();
+    const Extended Tau = ((static_cast<Extended>(Date) - EpochJ2000) - 0.5L) / JulianMillennium;
+    Radius = EarthSeries(EarthRadiusSplit, Tau);
+    Extended L = EarthSeries(EarthLongitudeSplit, Tau);
+    const Extended B = EarthSeries(EarthLatitudeSplit, Tau);
+    // TVSOP::DynamicToFK5, its longitude.
+    const Extended T = Tau * 10.0L;
+    const Extended Lp = L + T * DegreesToRadians(LongitudeRate - LongitudeRate2 * T);
+    const Extended SinLp = rtl::Sin(Lp);
+    const Extended CosLp = rtl::Cos(Lp);
+    const Extended dL =
+        -DegreesToRadians(ShiftL) + ((SinLp + CosLp) * DegreesToRadians(ShiftLB)) * tolm_math::TanRad(B);
+    L = L + dL;
+    Longitude = tolm_math::Normalize360(tolm_math::RadiansToDegrees(L));
+}
+
+}  // namespace detail
+
 LUNACAL_VARIANT_END
 
 }  // namespace vsop

@@ -145,6 +145,18 @@ void VsopCoordinates(TVSOPClass BodyClass, TDateTime Date, Extended& Longitude, 
 // L = 19.907272 deg, B = -0.7205", R = 0.99760852 AU.
 void EarthCoordinates(TDateTime Date, Extended& Longitude, Extended& Latitude, Extended& Radius);
 
+namespace detail {
+
+// The Earth's heliocentric longitude (degrees, 0..360) and radius vector (AU) at Date,
+// bit for bit those of EarthCoordinates, by the operations that feed them and no other:
+// the radius, longitude and latitude series (the latitude enters the longitude's FK5
+// correction through tan B), each series summed over its term count, and the FK5
+// correction of the longitude. The corrected latitude is not formed. For moon::MoonAge.
+// Raises rtl::EInvalidOp for an instant that is not finite.
+void EarthLongitudeRadius(TDateTime Date, Extended& Longitude, Extended& Radius);
+
+}  // namespace detail
+
 LUNACAL_VARIANT_END
 
 }  // namespace vsop

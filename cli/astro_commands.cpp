@@ -1,14 +1,24 @@
 #include "cli/astro_commands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "astro/moon.h"
 #include "astro/phases.h"
+#include "astro/events.h"
+#include "astro/timescale.h"
+#include "astro/tolm_math.h"
 #include "cli/args.h"
+#include "cli/civil_time.h"
+#include "cli/options.h"
 #include "cli/quote.h"
+#include "cli/table_output.h"
 
 namespace cli {
 
@@ -18,7 +28,7 @@ namespace {
 constexpr std::string_view InstantUsage = "instant (YYYY-MM-DD[THH:MM[:SS]])";
 
 // printf-style formatting onto std::cout, so that main sees a failed write.
-[[gnu::format(printf, 1, 2)]] void Print(const char* Format, ...)
+[[gnu::format(gnu_printf, 1, 2)]] void Print(const char* Format, ...)
 {
     char Line[512];
     std::va_list Args;
@@ -29,23 +39,97 @@ constexpr std::string_view InstantUsage = "instant (YYYY-MM-DD[THH:MM[:SS]])";
         std::cout.write(Line, Length < static_cast<int>(sizeof Line) ? Length : static_cast<int>(sizeof Line) - 1);
 }
 
+// "...Z", "...+HH:MM" or "...-HH:MM" after the time of an instant: the offset from UT
+// in seconds and the instant without it; no offset: nullopt.
+std::optional<int> SplitOffset(std::string_view& Text)
+{
+    if (Text.size() <= 11 || Text[10] != 'T')
+        return std::nullopt;
+    if (Text.back() == 'Z') {
+        Text.remove_suffix(1);
+        return 0;
+    }
+    const std::size_t Sign = Text.find_first_of("+-", 11);
+    if (Sign == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view Offset = Text.substr(Sign);
+    const auto Digit = [&](std::size_t i) { return Offset[i] >= '0' && Offset[i] <= '9'; };
+    if (Offset.size() != 6 || Offset[3] != ':' || !Digit(1) || !Digit(2) || !Digit(4) || !Digit(5))
+        throw UsageError("bad instant " + QuoteArgument(Text) + ": the offset is not +HH:MM or -HH:MM");
+    const int Hours = (Offset[1] - '0') * 10 + (Offset[2] - '0');
+    const int Minutes = (Offset[4] - '0') * 10 + (Offset[5] - '0');
+    if (Hours > 18 || Minutes > 59)
+        throw UsageError("bad instant " + QuoteArgument(Text) + ": no such offset (-18:00..+18:00)");
+    Text = Text.substr(0, Sign);
+    return (Offset[0] == '-' ? -1 : 1) * (Hours * 3600 + Minutes * 60);
+}
+
+std::string PhaseFraction(const phases::TDayPicture& Day)
+{
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%.4Lf", events::Illumination(Day.Noon).Fraction);
+    return Text;
+}
+
 }  // namespace
 
 int RunMonth(std::span<const std::string> Args)
 {
-    ExpectArgumentCount(Args, 1, "month (YYYY-MM)");
-    const YearMonth Month = ParseYearMonth(Args[0]);
-    for (const phases::TDayPicture& Day : phases::MonthPictures(Month.Year, Month.Month))
-        Print("%04u-%02u-%02u\t%.9Lf\t%d\n", unsigned{Month.Year}, unsigned{Month.Month},
-                    unsigned{Day.Day}, Day.Age, Day.Picture);
+    const TParsedArguments Parsed = ParseOptions(Args, {"--format"});
+    ExpectPositional(Parsed, 0, 1, "month (YYYY-MM)");
+    const TFormat Format = ParseFormat(Parsed.Value("--format"));
+    YearMonth Month{};
+    if (Parsed.Positional.empty()) {
+        std::uint16_t Day = 0;
+        rtl::DecodeDate(rtl::Date(), Month.Year, Month.Month, Day);
+    } else {
+        Month = ParseYearMonth(Parsed.Positional[0]);
+    }
+    const std::vector<phases::TDayPicture> Days = phases::MonthPictures(Month.Year, Month.Month);
+    if (Format == TFormat::Tsv) {
+        // The default table, byte for byte as it has always been.
+        for (const phases::TDayPicture& Day : Days)
+            Print("%04u-%02u-%02u\t%.9Lf\t%d\n", unsigned{Month.Year}, unsigned{Month.Month}, unsigned{Day.Day},
+                  Day.Age, Day.Picture);
+        return ExitOk;
+    }
+    // The phases of the month and a little around it name the days (TT days).
+    const rtl::TDateTime First = Days.front().Noon - 0.5, End = Days.back().Noon + 0.5;
+    const std::vector<events::TMoonEvent> Phases = events::PrincipalPhases(
+        std::max(events::FirstInstant, First - 10.0), std::min(events::LastInstant, End + 10.0));
+    TTableWriter Table(Format, std::cout, {"date", "age", "picture", "phase", "phase_name", "illumination"}, 3);
+    for (const phases::TDayPicture& Day : Days) {
+        char Date[32], Age[40];
+        std::snprintf(Date, sizeof Date, "%04u-%02u-%02u", unsigned{Month.Year}, unsigned{Month.Month}, unsigned{Day.Day});
+        std::snprintf(Age, sizeof Age, "%.9Lf", Day.Age);
+        const events::TPhaseName Name = events::DayPhaseName({Day.Noon - 0.5, Day.Noon + 0.5}, Phases);
+        Table.Row({{Date, true},
+                   {Age, false},
+                   {std::to_string(Day.Picture), false},
+                   {std::string(events::PhaseKey(Name)), true},
+                   {std::string(events::PhaseName(Name)), true},
+                   {PhaseFraction(Day), false}});
+    }
+    Table.Finish();
     return ExitOk;
 }
 
 int RunAge(std::span<const std::string> Args)
 {
-    ExpectArgumentCount(Args, 1, InstantUsage);
-    const rtl::TDateTime Instant = ParseInstant(Args[0]);
-    Print("%.9Lf\n", moon::MoonAge(Instant));
+    ExpectArgumentCount(Args, Args.empty() ? 0 : 1, InstantUsage);
+    if (Args.empty()) {
+        Print("%.9Lf\tUT\n", moon::MoonAge(timescale::UniversalToDynamical(NowUniversal())));
+        return ExitOk;
+    }
+    std::string_view Text = Args[0];
+    const std::optional<int> Offset = SplitOffset(Text);
+    const rtl::TDateTime Given = ParseInstant(Text);
+    if (!Offset) {
+        Print("%.9Lf\tTT\n", moon::MoonAge(Given));
+        return ExitOk;
+    }
+    const rtl::TDateTime Universal = Given - *Offset / 86400.0;
+    Print("%.9Lf\tUT\n", moon::MoonAge(timescale::UniversalToDynamical(Universal)));
     return ExitOk;
 }
 
@@ -64,13 +148,17 @@ int RunPosition(std::span<const std::string> Args)
     else
         moon::MoonPosition(Instant, Position);
     // 9 decimals of a degree are 0.0000036": every digit the series can mean and more.
+    // The library's right ascension is the arc tangent's, -180..180; shown in 0..360
+    // and as the hours, minutes and seconds of time astronomers write.
+    const rtl::Extended RightAscension = tolm_math::Normalize360(Position.RightAscension);
+    const long long Tenths = std::llround(RightAscension / 15.0L * 36000.0L) % (24 * 36000);
     Print("longitude:       %.9Lf deg\n"
-                "latitude:        %.9Lf deg\n"
-                "distance:        %.3Lf km\n"
-                "right ascension: %.9Lf deg\n"
-                "declination:     %.9Lf deg\n",
-                Position.Longitude, Position.Latitude, Position.Distance, Position.RightAscension,
-                Position.Declination);
+          "latitude:        %.9Lf deg\n"
+          "distance:        %.3Lf km\n"
+          "right ascension: %.9Lf deg (%02lldh %02lldm %02lld.%llds)\n"
+          "declination:     %.9Lf deg\n",
+          Position.Longitude, Position.Latitude, Position.Distance, RightAscension, Tenths / 36000,
+          Tenths / 600 % 60, Tenths / 10 % 60, Tenths % 10, Position.Declination);
     return ExitOk;
 }
 

@@ -3,25 +3,82 @@
 #include <vector>
 
 #include "cli/astro_commands.h"
+#include "cli/event_commands.h"
 #ifdef LUNACAL_RENDER
 #include "cli/render_command.h"
 #endif
 
 namespace cli {
 
+namespace {
+
+constexpr std::string_view SpanDetails =
+    "FROM and TO are YYYY, YYYY-MM or YYYY-MM-DD, civil dates of the zone; FROM alone\n"
+    "means that year, month or day, FROM TO the days from the first of FROM to the last of TO.\n";
+
+constexpr std::string_view ZoneDetails =
+    "--tz ZONE   an IANA time zone (Europe/Moscow), UTC, or TT (dynamical time, the\n"
+    "            library's own); default: the system's zone. UT = TT - Delta T, where\n"
+    "            Delta T (about 69 s in 2025) is the published spline of the Earth's rotation.\n";
+
+}  // namespace
+
 std::span<const Command> Commands()
 {
+    static const std::string EventsDetails = std::string(SpanDetails) + std::string(ZoneDetails) +
+        "--format tsv|csv|json   tsv (default): INSTANT<TAB>KEY<TAB>NAME<TAB>DISTANCE_KM a line;\n"
+        "            csv with a header row and json add the lit fraction (0..1).\n"
+        "INSTANT is ISO 8601 rounded to the minute with its offset (2026-12-24T04:28+03:00,\n"
+        "...Z in UTC); with --tz TT to 0.1 s (2026-12-24T01:29:18.3 TT). KEY is new,\n"
+        "first-quarter, full, last-quarter, perigee or apogee; a full or new moon nearer than\n"
+        "360000 km is a supermoon, one farther than 405000 km a micromoon, and NAME says so.\n";
+    static const std::string DayDetails =
+        "YYYY-MM-DD  a civil date of the zone (default: today there).\n" + std::string(ZoneDetails) +
+        "Prints the age at 12:00 TT and the picture as `month` does, the phase name, the lit\n"
+        "fraction, the distance, and the events of that civil day with their local times.\n";
+    static const std::string IcsDetails = std::string(SpanDetails) + std::string(ZoneDetails) +
+        "-o FILE.ics  the file to write ('-' for standard output), through a temporary file.\n"
+        "--timed     timed events at the instant in UTC, instead of all-day events on the\n"
+        "            civil day with the local time in the summary.\n"
+        "Each event's UID is the same in every export, so a calendar updates on re-import.\n";
     static const std::vector<Command> Table = {
-        {"month", "YYYY-MM", "the Moon's age at noon of each day and the picture the page shows", RunMonth},
-        {"age", "INSTANT", "the Moon's age in days at YYYY-MM-DD[THH:MM[:SS]]", RunAge},
+        {"month", "[YYYY-MM] [--format tsv|csv|json]", "the Moon's age at noon of each day and the picture the page shows",
+         "YYYY-MM     the month (default: this month).\n"
+         "--format    tsv (default): YYYY-MM-DD<TAB>AGE<TAB>PICTURE a line, the age at 12:00 TT in\n"
+         "            days with 9 decimals, the picture 0..27; csv (with a header row) and json\n"
+         "            add the phase key and name of the day (TT) and the lit fraction at noon.\n",
+         RunMonth},
+        {"age", "[INSTANT]", "the Moon's age in days at an instant (default: now)",
+         "INSTANT     YYYY-MM-DD[THH:MM[:SS]], dynamical time (TT); with Z or an offset\n"
+         "            (2026-12-24T12:00Z, ...T12:00+03:00) civil time, turned into TT with\n"
+         "            Delta T. Prints AGE<TAB>TT or AGE<TAB>UT, the scale the instant was given in.\n",
+         RunAge},
         {"position", "sun|moon INSTANT", "apparent longitude, latitude, distance, right ascension, declination",
+         "INSTANT     YYYY-MM-DD[THH:MM[:SS]], dynamical time (TT). The right ascension is shown\n"
+         "            in 0..360 degrees and in hours, minutes and seconds.\n",
          RunPosition},
+        {"events", "FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json]",
+         "the principal phases, perigees and apogees of a span, in order", EventsDetails, RunEvents},
+        {"day", "[YYYY-MM-DD] [--tz ZONE|UTC]", "one day: age, picture, phase name, lit fraction, distance, events",
+         DayDetails, RunDay},
+#ifdef LUNACAL_ICS
+        {"ics", "FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed]", "an iCalendar file of the principal phases",
+         IcsDetails, RunIcs},
+#endif
 #ifdef LUNACAL_RENDER
         {"render", "YYYY-MM[-DD] -o FILE.png", "the month page as the window draws it, as a PNG image of 865 x 581",
-         RunRender},
+         "", RunRender},
 #endif
     };
     return Table;
+}
+
+const Command* FindCommand(std::string_view Name)
+{
+    for (const Command& Each : Commands())
+        if (Each.Name == Name)
+            return &Each;
+    return nullptr;
 }
 
 }  // namespace cli

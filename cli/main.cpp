@@ -1,4 +1,5 @@
 // lunacal-cli: the command-line companion of the moon-phase calendar.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,9 +19,11 @@ namespace {
 void PrintHelp(std::ostream& Out)
 {
     Out << "Usage: lunacal-cli COMMAND [ARGUMENTS]\n"
-           "       lunacal-cli --help | --version\n\n"
-           "The Moon's age and phase pictures of the moon-phase calendar.\n"
-           "Dates are Gregorian, years 0001..9999; instants are dynamical time (TT).\n\n"
+           "       lunacal-cli help [COMMAND] | --help | --version\n\n"
+           "The Moon's age, phase pictures and events of the moon-phase calendar.\n"
+           "Dates are Gregorian, years 0001..9999. The page shows the Moon at 12:00 TT\n"
+           "(dynamical time) of each day; events are given in civil time (--tz), where\n"
+           "UT = TT - Delta T. Every command takes --help.\n\n"
            "Commands:\n";
     for (const cli::Command& Command : cli::Commands()) {
         Out << "  " << Command.Name;
@@ -29,6 +32,22 @@ void PrintHelp(std::ostream& Out)
         Out << "\n      " << Command.Summary << "\n";
     }
     Out << "\nExit codes: 0 success, 1 the work failed, 2 bad usage.\n";
+}
+
+void PrintCommandHelp(std::ostream& Out, const cli::Command& Command)
+{
+    Out << "Usage: lunacal-cli " << Command.Name;
+    if (!Command.Usage.empty())
+        Out << " " << Command.Usage;
+    Out << "\n\n" << Command.Summary << ".\n";
+    if (!Command.Details.empty())
+        Out << "\n" << Command.Details;
+    Out << "\nExit codes: 0 success, 1 the work failed, 2 bad usage.\n";
+}
+
+bool AsksForHelp(std::span<const std::string> Args)
+{
+    return std::any_of(Args.begin(), Args.end(), [](const std::string& Arg) { return Arg == "--help" || Arg == "-h"; });
 }
 
 int Run(const std::vector<std::string>& Args)
@@ -41,15 +60,32 @@ int Run(const std::vector<std::string>& Args)
         PrintHelp(std::cout);
         return cli::ExitOk;
     }
-    if (Name == "--version") {
+    if (Name == "--version" || Name == "-V") {
         cli::ExpectArgumentCount(Args, 1, "");
         std::cout << "lunacal-cli " LUNACAL_VERSION "\n";
         return cli::ExitOk;
     }
-    for (const cli::Command& Command : cli::Commands())
-        if (Command.Name == Name)
-            return Command.Run(std::span<const std::string>(Args).subspan(1));
-    throw cli::UsageError("unknown command " + cli::QuoteArgument(Name) + " (try 'lunacal-cli --help')");
+    if (Name == "help") {
+        if (Args.size() == 1) {
+            PrintHelp(std::cout);
+            return cli::ExitOk;
+        }
+        cli::ExpectArgumentCount(Args, 2, "");
+        const cli::Command* Command = cli::FindCommand(Args[1]);
+        if (Command == nullptr)
+            throw cli::UsageError("unknown command " + cli::QuoteArgument(Args[1]) + " (try 'lunacal-cli --help')");
+        PrintCommandHelp(std::cout, *Command);
+        return cli::ExitOk;
+    }
+    const cli::Command* Command = cli::FindCommand(Name);
+    if (Command == nullptr)
+        throw cli::UsageError("unknown command " + cli::QuoteArgument(Name) + " (try 'lunacal-cli --help')");
+    const std::span<const std::string> Rest = std::span<const std::string>(Args).subspan(1);
+    if (AsksForHelp(Rest)) {
+        PrintCommandHelp(std::cout, *Command);
+        return cli::ExitOk;
+    }
+    return Command->Run(Rest);
 }
 
 }  // namespace

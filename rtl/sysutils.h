@@ -47,23 +47,30 @@ public:
     EAbstractError() : Exception("Abstract Error") {}
 };
 
+// True for a leap year of the proleptic Gregorian calendar: divisible by 4, and
+// either not by 100 or by 400. The one rule the library, the page and the command
+// line decide leap years by. Signed, so that a year before year 1 (astronomical
+// numbering: 0 is 1 BC) is divided as the integer it is.
+constexpr bool IsLeapYear(int Year)
+{
+    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
+}
+
 namespace detail {
 
 // The platform's day count of 1899-12-30, the day TDateTime 0 stands for, when
 // 0001-01-01 is day 1.
 inline constexpr std::int32_t DateDelta = 693594;
 
-constexpr bool IsLeapYear(unsigned Year)
-{
-    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
-}
+// The rule's former name, for callers that still use it.
+using rtl::IsLeapYear;
 
 // Month 1..12.
 constexpr unsigned DaysInMonth(unsigned Year, unsigned Month)
 {
     switch (Month) {
     case 2:
-        return IsLeapYear(Year) ? 29 : 28;
+        return IsLeapYear(static_cast<int>(Year)) ? 29 : 28;
     case 4: case 6: case 9: case 11:
         return 30;
     default:

@@ -13,42 +13,12 @@
 #include <cstdio>
 #include <vector>
 
-#include <swephexp.h>
-
+#include "tests/swe_reference.h"
+#include "astro/events.h"
 #include "astro/moon.h"
 #include "astro/tolm_math.h"
 
-namespace {
-
-// Where Debian's swe-basic-data installs the ephemeris files (sepl_18.se1 and
-// semo_18.se1 cover 1800-2400).
-char EphemerisPath[] = "/usr/share/libswe/ephe";
-
-// The apparent longitude of a body at a Julian day (TT), degrees, from the ephemeris
-// files; fails the test if the library fell back to its analytical theory.
-double SweLongitude(double JulianDayTT, int Body)
-{
-    double Position[6] = {};
-    char Error[AS_MAXCH] = "";
-    const int Flags = swe_calc(JulianDayTT, Body, SEFLG_SWIEPH, Position, Error);
-    EXPECT_GE(Flags, 0) << Error;
-    EXPECT_TRUE(Flags & SEFLG_SWIEPH) << "not computed from the ephemeris files in " << EphemerisPath << ": "
-                                      << Error;
-    return Position[0];
-}
-
-// a - b reduced to -180..180, degrees.
-long double Difference(long double a, long double b)
-{
-    long double d = std::fmod(a - b, 360.0L);
-    if (d > 180)
-        d -= 360;
-    if (d < -180)
-        d += 360;
-    return d;
-}
-
-}  // namespace
+using namespace swe_reference;
 
 TEST(AccuracySwissEphemeris, ElongationOfTheMoonWithin20Arcseconds)
 {
@@ -82,4 +52,60 @@ TEST(AccuracySwissEphemeris, ElongationOfTheMoonWithin20Arcseconds)
                 "  median %.2Lf\", 95th percentile %.2Lf\", largest %.2Lf\" (TDateTime %.1Lf)\n",
                 Errors.size(), Quantile(0.5), Quantile(0.95), Errors.back(), WorstDate);
     EXPECT_LE(Errors.back(), 20.0L);
+}
+
+namespace {
+
+template <typename T>
+T Quantile(std::vector<T> Values, double q)
+{
+    std::sort(Values.begin(), Values.end());
+    return Values[static_cast<std::size_t>(q * (Values.size() - 1))];
+}
+
+}  // namespace
+
+// The principal phases of every 20th lunation 1900-2100 (some 500 phases) against the
+// ephemeris's own roots of the same elongation: within 60 s.
+TEST(AccuracySwissEphemeris, PrincipalPhasesWithinAMinute)
+{
+    swe_set_ephe_path(EphemerisPath);
+    std::vector<double> Errors;  // seconds
+    for (rtl::TDateTime Start = rtl::EncodeDate(1900, 1, 1); Start < rtl::EncodeDate(2100, 12, 1); Start += 20 * 29.530589) {
+        for (const events::TMoonEvent& Phase : events::PrincipalPhases(Start, Start + 29.530589)) {
+            const double Ours = static_cast<double>(moon::DateTimeToJulianDay(Phase.Instant));
+            const double Theirs = SwePhase(Ours, 90.0 * static_cast<int>(Phase.Kind));
+            Errors.push_back(std::fabs(Ours - Theirs) * 86400.0);
+        }
+    }
+    swe_close();
+    std::printf("principal phases, %zu of 1900-2100, against the Swiss Ephemeris: median %.1f s, 95th percentile "
+                "%.1f s, largest %.1f s\n",
+                Errors.size(), Quantile(Errors, 0.5), Quantile(Errors, 0.95), Quantile(Errors, 1.0));
+    EXPECT_GE(Errors.size(), 400u);
+    EXPECT_LE(Quantile(Errors, 1.0), 60.0);
+}
+
+// Perigees and apogees of every 20th anomalistic month 1900-2100: the instants within
+// 30 minutes and the distances within 50 km of the ephemeris's.
+TEST(AccuracySwissEphemeris, ApsidesWithinHalfAnHourAnd50Km)
+{
+    swe_set_ephe_path(EphemerisPath);
+    std::vector<double> Minutes, Kilometres;
+    for (rtl::TDateTime Start = rtl::EncodeDate(1900, 1, 1); Start < rtl::EncodeDate(2100, 12, 1); Start += 20 * 27.55455) {
+        for (const events::TMoonEvent& Apsis : events::Apsides(Start, Start + 27.55455)) {
+            const double Ours = static_cast<double>(moon::DateTimeToJulianDay(Apsis.Instant));
+            const double Theirs = SweApsis(Ours, Apsis.Kind == events::TEventKind::Perigee);
+            Minutes.push_back(std::fabs(Ours - Theirs) * 1440.0);
+            Kilometres.push_back(std::fabs(static_cast<double>(Apsis.Distance) - SweDistance(Theirs)));
+        }
+    }
+    swe_close();
+    std::printf("apsides, %zu of 1900-2100, against the Swiss Ephemeris: instants median %.1f min, largest %.1f min; "
+                "distances median %.1f km, largest %.1f km\n",
+                Minutes.size(), Quantile(Minutes, 0.5), Quantile(Minutes, 1.0), Quantile(Kilometres, 0.5),
+                Quantile(Kilometres, 1.0));
+    EXPECT_GE(Minutes.size(), 150u);
+    EXPECT_LE(Quantile(Minutes, 1.0), 30.0);
+    EXPECT_LE(Quantile(Kilometres, 1.0), 50.0);
 }

@@ -1,10 +1,13 @@
 // lunacal-cli's argument parsing: what it accepts and the message for what it does not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/args.h"
+#include "leap_years.h"
 
 namespace {
 
@@ -61,6 +64,34 @@ TEST(CliArgs, RejectsWhatIsNoDateNamingTheArgument)
         EXPECT_NE(Message.find("bad instant '" + std::string(c.Text) + "'"), std::string::npos) << Message;
         EXPECT_NE(Message.find(c.Kind), std::string::npos) << Message;
     }
+}
+
+TEST(CliArgs, TheLeapDayOfTheLeapYearsOnly)
+{
+    // Every argument that carries a day: YYYY-02-29 is a date exactly in a leap year.
+    struct ParserCase { const char* Name; std::function<void(const std::string&)> Parse; const char* Suffix; };
+    const ParserCase Parsers[] = {
+        {"date", [](const std::string& Text) { cli::ParseDate(Text); }, ""},
+        {"month or date", [](const std::string& Text) { cli::ParseMonthOrDate(Text); }, ""},
+        {"instant", [](const std::string& Text) { cli::ParseInstant(Text); }, "T12:00"},
+    };
+    for (const ParserCase& p : Parsers)
+        for (const LeapYearCase& c : LeapYearCases) {
+            char Date[16];
+            std::snprintf(Date, sizeof Date, "%04d-02-29", c.Year);
+            const std::string Text = Date + std::string(p.Suffix);
+            SCOPED_TRACE(testing::Message() << p.Name << " " << Text << ": " << c.Why);
+            const std::string Message = ErrorOf([&] { p.Parse(Text); });
+            if (c.Gregorian)
+                EXPECT_EQ(Message, "");
+            else
+                EXPECT_NE(Message.find("'" + Text + "': no such date"), std::string::npos) << Message;
+        }
+    const cli::CalendarDate LeapDay = cli::ParseDate("2000-02-29");
+    EXPECT_EQ(LeapDay.Year, 2000);
+    EXPECT_EQ(LeapDay.Month, 2);
+    EXPECT_EQ(LeapDay.Day, 29);
+    EXPECT_EQ(cli::ParseInstant("2000-02-29T12:00"), 36585.5);
 }
 
 TEST(CliArgs, CountsArguments)

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
+#include "known_months.h"
 #include "run_program.h"
 
 namespace {
@@ -87,33 +89,88 @@ TEST(CliProgram, MonthPrintsEveryDayWithAgeAndPicture)
     EXPECT_NE(LastMonth.Out.find("\n9999-12-31\t29.1715"), std::string::npos) << LastMonth.Out;
 }
 
-TEST(CliProgram, MonthPrintsThePicturesThePageShows)
+TEST(CliProgram, TheReadmesExamplesAsPrinted)
 {
-    struct Case {
-        const char* Month;
-        int FirstDay;
-        std::vector<int> Pictures;
-    };
+    // lunacal-cli month 2017-11 | sed -n 17,20p
+    const ProgramResult Month = Cli({"month", "2017-11"});
+    ASSERT_EQ(Month.ExitCode, 0) << Month.Err;
+    std::vector<std::string> Days;
+    std::istringstream MonthLines(Month.Out);
+    for (std::string Line; std::getline(MonthLines, Line);)
+        Days.push_back(Line);
+    ASSERT_EQ(Days.size(), 30u);
+    EXPECT_EQ(std::vector<std::string>(Days.begin() + 16, Days.begin() + 20),
+              (std::vector<std::string>{"2017-11-17\t28.622555581\t27", "2017-11-18\t0.010577882\t0",
+                                        "2017-11-19\t0.917946874\t1", "2017-11-20\t1.815372637\t1"}));
+
+    // lunacal-cli position moon 1992-04-12: every line as shown, the right ascension by
+    // its value in degrees, whatever else its line shows.
+    const ProgramResult Position = Cli({"position", "moon", "1992-04-12"});
+    ASSERT_EQ(Position.ExitCode, 0) << Position.Err;
+    EXPECT_EQ(Position.Err, "");
+    const std::vector<std::string> Expected = {
+        "longitude:       133.167270173 deg", "latitude:        -3.229126836 deg", "distance:        368409.685 km",
+        "right ascension: ", "declination:     13.768364921 deg"};
+    std::vector<std::string> Printed;
+    std::istringstream PositionLines(Position.Out);
+    for (std::string Line; std::getline(PositionLines, Line);)
+        Printed.push_back(Line);
+    ASSERT_EQ(Printed.size(), Expected.size()) << Position.Out;
+    for (std::size_t i = 0; i < Expected.size(); ++i) {
+        if (Expected[i] != "right ascension: ") {
+            EXPECT_EQ(Printed[i], Expected[i]);
+            continue;
+        }
+        ASSERT_EQ(Printed[i].rfind(Expected[i], 0), 0u) << Printed[i];
+        EXPECT_NEAR(std::strtod(Printed[i].c_str() + Expected[i].size(), nullptr), 134.688474324, 0.5e-9)
+            << Printed[i];
+    }
+}
+
+TEST(CliProgram, AgesOverTheCenturiesToTheLastPrintedDecimal)
+{
+    // The values of MoonAge.AsPrintedWithNineDecimalsOverTheCenturies, through the
+    // command line's parsing and printing.
+    struct Case { const char* Instant; const char* Age; };
     const Case Cases[] = {
-        // The 19th shows 1 because the 18th showed the new moon.
-        {"2017-11", 1, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                        26, 27, 0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10}},
-        // Picture 6 on no day, 11 and 20 on two days each.
-        {"2017-03", 1, {2, 3, 4, 5, 7, 8, 9, 10, 11, 11, 12, 13, 14, 15, 16, 17,
-                        18, 19, 20, 20, 21, 22, 23, 24, 25, 26, 27, 0, 1, 2, 3}},
-        {"2020-03", 23, {27, 0, 1, 1}},
+        {"1000-01-01T12:00", "17.156407879\n"},
+        {"1900-01-01T12:00", "29.444788869\n"},
+        {"2100-12-31T12:00", "0.560136941\n"},
+        {"9999-12-31T12:00", "29.171546732\n"},
     };
     for (const Case& c : Cases) {
-        const ProgramResult Result = Cli({"month", c.Month});
+        const ProgramResult Result = Cli({"age", c.Instant});
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+        EXPECT_EQ(Result.Out, c.Age) << c.Instant;
+    }
+}
+
+TEST(CliProgram, AnOutputThatCannotBeWrittenFailsWithOneLine)
+{
+    // A full device (Linux's /dev/full) refuses every byte written to it.
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full here";
+    const ProgramResult Result =
+        RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$@\" > /dev/full", LUNACAL_CLI, "month", "2026-12"});
+    EXPECT_EQ(Result.ExitCode, 1) << Result.Err;
+    EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+    EXPECT_NE(Result.Err.find("cannot write"), std::string::npos) << Result.Err;
+}
+
+TEST(CliProgram, MonthPrintsThePicturesThePageShows)
+{
+    for (const KnownMonth& c : KnownMonths()) {
+        const std::string Month = MonthArgument(c);
+        const ProgramResult Result = Cli({"month", Month});
         ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
         std::vector<int> Pictures;
         std::istringstream Lines(Result.Out);
         for (std::string Line; std::getline(Lines, Line);)
             Pictures.push_back(std::stoi(Line.substr(Line.rfind('\t') + 1)));
-        ASSERT_GE(Pictures.size(), c.FirstDay - 1 + c.Pictures.size()) << c.Month;
+        ASSERT_GE(Pictures.size(), c.FirstDay - 1 + c.Pictures.size()) << Month;
         const std::vector<int> Shown(Pictures.begin() + (c.FirstDay - 1),
                                      Pictures.begin() + (c.FirstDay - 1) + static_cast<long>(c.Pictures.size()));
-        EXPECT_EQ(Shown, c.Pictures) << c.Month;
+        EXPECT_EQ(Shown, c.Pictures) << Month;
     }
 }
 
@@ -126,10 +183,10 @@ TEST(CliProgram, AgeAndPositionAtAnInstant)
         {{"age", "2000-01-01T12:00"}, {"24.850541"}},
         {{"position", "sun", "1992-10-13"},
          {"longitude:       199.90596", "latitude:        0.00019364", "distance:        149240108.7",
-          "right ascension: -161.6219", "declination:     -7.7838"}},
+          "right ascension: 198.378092850 deg (13h 13m 30.7s)", "declination:     -7.7838"}},
         {{"position", "moon", "1992-04-12T00:00"},
          {"longitude:       133.16727", "latitude:        -3.22912683", "distance:        368409.68",
-          "right ascension: 134.6884", "declination:     13.7683"}},
+          "right ascension: 134.688474324 deg (08h 58m 45.2s)", "declination:     13.7683"}},
     };
     for (const Case& c : Cases) {
         const ProgramResult Result = Cli(c.Args);
@@ -144,13 +201,11 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
 {
     struct Case { std::vector<std::string> Args; const char* Named; };
     const Case Cases[] = {
-        {{"month"}, "missing argument"},
         {{"month", "2017-13"}, "'2017-13'"},
         {{"month", "0000-01"}, "'0000-01'"},
         {{"month", "17-11"}, "'17-11'"},
         {{"month", "2017-11-01"}, "'2017-11-01'"},
         {{"month", "2017-11", "2017-12"}, "'2017-12'"},
-        {{"age"}, "missing argument"},
         {{"age", "2017-02-29"}, "'2017-02-29'"},
         {{"age", "2017-03-28T24:00"}, "'2017-03-28T24:00'"},
         {{"age", "2017-03-28 12:00"}, "'2017-03-28 12:00'"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "astro/moon.h"
+#include "leap_years.h"
 
 using namespace moon;
 
@@ -90,4 +91,26 @@ TEST(JulianDay, BadDatesRaiseFehler)
             EXPECT_STREQ(Error.what(), "Fehler!") << c.Name;
         }
     }
+}
+
+TEST(JulianDay, LeapDaysOfBothCalendars)
+{
+    struct CalendarCase {
+        const char* Name;
+        long double (*Convert)(std::uint16_t, std::uint16_t, std::uint16_t);
+        bool LeapYearCase::*Leap;
+    };
+    for (const CalendarCase Calendar : {CalendarCase{"Gregorian", GregorianCalendarToJD, &LeapYearCase::Gregorian},
+                                        CalendarCase{"Julian", JulianCalendarToJD, &LeapYearCase::Julian}})
+        for (const LeapYearCase& c : LeapYearCases) {
+            SCOPED_TRACE(testing::Message() << Calendar.Name << " " << c.Year << ": " << c.Why);
+            const bool Leap = c.*Calendar.Leap;
+            const auto Year = static_cast<std::uint16_t>(c.Year);
+            const long double February28 = Calendar.Convert(Year, 2, 28);
+            if (Leap)
+                EXPECT_EQ(Calendar.Convert(Year, 2, 29), February28 + 1);
+            else
+                EXPECT_THROW(Calendar.Convert(Year, 2, 29), rtl::EConvertError);
+            EXPECT_EQ(Calendar.Convert(Year, 3, 1) - February28, Leap ? 2.0L : 1.0L);
+        }
 }

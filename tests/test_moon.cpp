@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "astro/moon.h"
 #include "astro/tolm_math.h"
@@ -79,6 +81,23 @@ TEST(Nutation, MeeusExample22aAndJ2000)
                               {"F", A.F, 143.4079L}, {"Omega", A.Om, 11.2531L}})
         EXPECT_NEAR(a.Value, a.Expected, HalfUnit(4)) << a.Name;
     EXPECT_EQ(detail::NutationSeries.size(), 31u);
+}
+
+TEST(Nutation, FarFromJ2000)
+{
+    // An independent computation of the same definitions (the 31-term IAU 1980 series
+    // and the IAU 1976 mean obliquity of Meeus ch. 22), at T = -10, +10 and +70
+    // centuries: there the series' T terms and the obliquity's T^2 and T^3 terms weigh
+    // far more than near 2000, where a wrong digit in them hides below any tolerance.
+    struct FarCase { std::uint16_t Year; long double DeltaPsi, Epsilon; };  // degrees
+    for (const FarCase c : {FarCase{1000, -0.001792173922L, 23.570929177096L},
+                            FarCase{3000, 0.003585152553L, 23.307763149214L},
+                            FarCase{9000, -0.004740392086L, 22.700002240417L}}) {
+        Extended DeltaPsi = 0, Epsilon = 0;
+        Nutation(Noon(c.Year, 1, 1), DeltaPsi, Epsilon);
+        EXPECT_NEAR(DeltaPsi, c.DeltaPsi, 1e-9L) << c.Year << "-01-01 12:00";
+        EXPECT_NEAR(Epsilon, c.Epsilon, 1e-9L) << c.Year << "-01-01 12:00";
+    }
 }
 
 TEST(Nutation, StaysWithinTheSizeOfItsLargestTerms)
@@ -239,6 +258,36 @@ TEST(MoonAge, AtNoonOfKnownDays)
     for (const AgeCase& c : Cases)
         EXPECT_NEAR(MoonAge(Noon(c.Year, c.Month, c.Day)), c.Age, HalfUnit(6))
             << c.Year << "-" << c.Month << "-" << c.Day;
+}
+
+TEST(MoonAge, FarFromJ2000)
+{
+    // The same independent computation as Nutation.FarFromJ2000, of the whole age.
+    struct FarCase { std::uint16_t Year; long double Age; };
+    for (const FarCase c : {FarCase{1000, 17.156407878540L}, FarCase{3000, 3.214457612446L},
+                            FarCase{9000, 23.211504803166L}})
+        EXPECT_NEAR(MoonAge(Noon(c.Year, 1, 1)), c.Age, 1e-9L) << c.Year << "-01-01 12:00";
+}
+
+TEST(MoonAge, AsPrintedWithNineDecimalsOverTheCenturies)
+{
+    // The ages as lunacal-cli prints them (%.9Lf), computed once by this library when
+    // these rows were written; its ages are kept bit-identical from build to build, and
+    // those of 1000 and 3000 are the independent values of FarFromJ2000, rounded. A
+    // changed coefficient of any of the series (VSOP87's too) or a changed order of
+    // operations moves the last decimal of most of them.
+    struct PrintedCase { std::uint16_t Year, Month, Day; const char* Age; };
+    const PrintedCase Cases[] = {
+        {1, 1, 1, "20.154910750"},       {1000, 1, 1, "17.156407879"},   {1582, 10, 15, "18.936589874"},
+        {1900, 1, 1, "29.444788869"},    {1969, 7, 20, "5.406817033"},   {2000, 1, 1, "24.850541531"},
+        {2017, 11, 18, "0.010577882"},   {2050, 6, 30, "10.288631550"},  {2100, 12, 31, "0.560136941"},
+        {3000, 1, 1, "3.214457612"},     {9999, 12, 31, "29.171546732"},
+    };
+    for (const PrintedCase& c : Cases) {
+        char Printed[32];
+        std::snprintf(Printed, sizeof Printed, "%.9Lf", MoonAge(Noon(c.Year, c.Month, c.Day)));
+        EXPECT_EQ(std::string(Printed), c.Age) << c.Year << "-" << c.Month << "-" << c.Day << " 12:00";
+    }
 }
 
 TEST(MoonAge, IsTheElongationInSynodicMonths)

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "astro/phases.h"
+#include "known_months.h"
+#include "leap_years.h"
 #include "page_render.h"
 
 namespace {
@@ -110,11 +112,10 @@ TEST(PageCalendar, LeapYearsAndMonthLengths)
     EXPECT_EQ(Day(2003, 12, 5), 37960.0);
     EXPECT_EQ(Day(1899, 12, 30), 0.0);
 
-    struct LeapCase { int Year; bool Leap; };
-    const LeapCase Years[] = {{2000, true}, {2024, true}, {1900, false}, {2023, false},
-                              {2100, false}, {2400, true}, {4, true}, {1, false}, {9999, false}};
-    for (const LeapCase& c : Years)
-        EXPECT_EQ(YearIsLeap(c.Year), c.Leap) << c.Year;
+    for (const LeapYearCase& c : LeapYearCases) {
+        EXPECT_EQ(YearIsLeap(c.Year), c.Gregorian) << c.Year << ": " << c.Why;
+        EXPECT_EQ(MonthLength(YearIsLeap(c.Year), 2), c.Gregorian ? 29 : 28) << c.Year << ": " << c.Why;
+    }
 
     const int Common[] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};
     for (int Month = 0; Month <= 13; ++Month) {
@@ -127,7 +128,8 @@ TEST(PageCalendar, LeapYearsAndMonthLengths)
 
 TEST_F(Page, BandsGridAndMarginsFollowTheSize)
 {
-    const QSize Sizes[] = {{865, 581}, {1000, 700}, {640, 480}};
+    // 865 x 614: the height less the 40 pixels above the grid is a whole 7 rows of 82.
+    const QSize Sizes[] = {{865, 581}, {1000, 700}, {640, 480}, {865, 614}};
     for (const QSize& Size : Sizes) {
         SCOPED_TRACE(testing::Message() << Size.width() << " x " << Size.height());
         const Geometry g(Size.width(), Size.height());
@@ -285,11 +287,12 @@ TEST_F(Page, EachDayGetsItsPhasePicture)
             for (int x = 0; x < 52; ++x)
                 Sheet.setPixel(18 + 86 * (k % 7) + x, 14 + 79 * (k / 7) + y, qRgb(9 * k, 4 * x, 4 * y));
 
-    // November 2017: the pictures the page shows, with the new-moon repeat on the 19th.
-    const int November2017[30] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                  26, 27, 0,  1,  1,  2,  3,  4,  5,  5,  6,  7,  8,  9,  10};
-    struct MonthCase { int Year, Month; };
-    const MonthCase Months[] = {{2017, 11}, {2024, 9}, {2025, 3}, {2024, 2}};
+    // The known months, whose pictures are checked day by day, and months of other
+    // shapes.
+    struct MonthCase { int Year, Month; const KnownMonth* Known; };
+    std::vector<MonthCase> Months = {{2024, 9, nullptr}, {2025, 3, nullptr}, {2024, 2, nullptr}};
+    for (const KnownMonth& Known : KnownMonths())
+        Months.push_back({Known.Year, Known.Month, &Known});
     const Geometry g(865, 581);
     for (const MonthCase& mc : Months) {
         SCOPED_TRACE(testing::Message() << mc.Year << "-" << mc.Month);
@@ -304,8 +307,10 @@ TEST_F(Page, EachDayGetsItsPhasePicture)
             const int p = First + Day_.Day - 1, c = p % 7, r = p / 7;
             const QPoint Corner(102 + 108 * c, 118 + 77 * r);
             const int k = Day_.Picture;
-            if (mc.Year == 2017) {
-                EXPECT_EQ(k, November2017[Day_.Day - 1]) << "day " << Day_.Day;
+            if (mc.Known != nullptr && Day_.Day >= mc.Known->FirstDay &&
+                Day_.Day - mc.Known->FirstDay < static_cast<int>(mc.Known->Pictures.size())) {
+                EXPECT_EQ(k, mc.Known->Pictures[static_cast<std::size_t>(Day_.Day - mc.Known->FirstDay)])
+                    << "day " << Day_.Day;
             }
             const QRect Square(Corner, QSize(52, 52));
             EXPECT_EQ(P.copy(Square), Sheet.copy(18 + 86 * (k % 7), 14 + 79 * (k / 7), 52, 52)) << "day " << Day_.Day;
@@ -373,6 +378,41 @@ TEST_F(Page, DrawingLayerTextCopiesAndColours)
     EXPECT_GE(At10.top(), 10);
     EXPECT_LT(At10.top(), 10 + 6);
     EXPECT_EQ(At30.translated(0, -20), At10);
+
+    // Under a solid brush TextOut first fills the text cell with the brush's colour:
+    // from (X, Y), as wide as TextWidth and at least the 24-pixel font high; under a
+    // clear brush only the glyphs' own pixels change.
+    for (const vcl::TBrushStyle Style : {vcl::TBrushStyle::bsSolid, vcl::TBrushStyle::bsClear}) {
+        const bool Solid = Style == vcl::TBrushStyle::bsSolid;
+        SCOPED_TRACE(Solid ? "bsSolid" : "bsClear");
+        vcl::TBitmap Bitmap;
+        Bitmap.SetWidth(100);
+        Bitmap.SetHeight(60);
+        vcl::TCanvas& Canvas = Bitmap.Canvas();
+        Canvas.Font.Name = "Verdana";
+        Canvas.Font.Size = 18;
+        Canvas.Font.Color = vcl::clRed;
+        Canvas.Brush.Style = Style;
+        Canvas.Brush.Color = vcl::clNavy;
+        Canvas.TextOut(5, 10, "ШД");
+        const int Width = Canvas.TextWidth("ШД");
+        const QImage& Image = vcl::qt::BitmapImage(Bitmap);
+        const std::vector<QPoint> Changed = Ink(Image, Image.rect(), White);
+        int Navy = 0;
+        for (const QPoint& Point : Changed)
+            Navy += Image.pixel(Point) == 0xFF000080;
+        if (!Solid) {
+            EXPECT_EQ(Navy, 0);
+            continue;
+        }
+        const QRect Cell = BoundingBox(Changed);
+        EXPECT_EQ(Cell.topLeft(), QPoint(5, 10));
+        EXPECT_EQ(Cell.width(), Width);
+        EXPECT_GE(Cell.height(), 24);
+        EXPECT_PIXEL(Image, 5, 10, 0xFF000080);
+        EXPECT_PIXEL(Image, 5 + Width - 1, 10, 0xFF000080);
+        EXPECT_GT(Navy, Width * 24 / 2) << "the cell's background is the brush's";
+    }
 
     EXPECT_EQ(vcl::qt::PointsToPixels(18), 24);
     EXPECT_EQ(vcl::qt::PointsToPixels(8), 11);

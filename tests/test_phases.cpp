@@ -7,6 +7,7 @@
 
 #include "astro/moon.h"
 #include "astro/phases.h"
+#include "known_months.h"
 
 using namespace phases;
 
@@ -57,25 +58,20 @@ TEST(PhaseIndex, TruncatesTheScaledAgeIntoTheSheet)
 struct MonthCase {
     const char* Name;
     std::uint16_t Year, Month;
-    std::vector<int> Pictures;
+    std::size_t Length;
 };
 
 TEST(MonthPictures, WholeMonths)
 {
     const MonthCase Cases[] = {
-        // The 19th computes 0 after the 18th showed 0 and shows 1.
-        {"November 2017", 2017, 11, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                     26, 27, 0, 1, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 10}},
-        // Picture 6 on no day, 11 and 20 on two days each: shown as computed.
-        {"March 2017", 2017, 3, {2, 3, 4, 5, 7, 8, 9, 10, 11, 11, 12, 13, 14, 15, 16, 17, 18,
-                                 19, 20, 20, 21, 22, 23, 24, 25, 26, 27, 0, 1, 2, 3}},
-        {"February 2016, a leap year", 2016, 2, {}},
-        {"December 9999", 9999, 12, {}},
+        {"November 2017", 2017, 11, 30},
+        {"March 2017", 2017, 3, 31},
+        {"February 2016, a leap year", 2016, 2, 29},
+        {"December 9999", 9999, 12, 31},
     };
     for (const MonthCase& c : Cases) {
         const std::vector<TDayPicture> Days = MonthPictures(c.Year, c.Month);
-        const std::size_t Length = c.Month == 2 ? 29 : 31;
-        ASSERT_EQ(Days.size(), c.Pictures.empty() ? Length : c.Pictures.size()) << c.Name;
+        ASSERT_EQ(Days.size(), c.Length) << c.Name;
         for (std::size_t i = 0; i < Days.size(); ++i) {
             const TDayPicture& Day = Days[i];
             EXPECT_EQ(Day.Day, i + 1) << c.Name;
@@ -83,20 +79,27 @@ TEST(MonthPictures, WholeMonths)
             EXPECT_EQ(Day.Age, moon::MoonAge(Day.Noon)) << c.Name;
             EXPECT_GE(Day.Picture, 0) << c.Name;
             EXPECT_LE(Day.Picture, 27) << c.Name;
-            if (!c.Pictures.empty()) {
-                EXPECT_EQ(Day.Picture, c.Pictures[i]) << c.Name << ", day " << i + 1;
-            }
         }
+    }
+}
+
+TEST(MonthPictures, TheKnownMonths)
+{
+    for (const KnownMonth& Known : KnownMonths()) {
+        SCOPED_TRACE(Known.Name);
+        const std::vector<TDayPicture> Days = MonthPictures(Known.Year, Known.Month);
+        ASSERT_GE(Days.size(), Known.FirstDay - 1 + Known.Pictures.size());
+        for (std::size_t i = 0; i < Known.Pictures.size(); ++i)
+            EXPECT_EQ(Days[Known.FirstDay - 1 + i].Picture, Known.Pictures[i]) << "day " << Known.FirstDay + i;
     }
 }
 
 TEST(MonthPictures, NewMoonRepeatRule)
 {
-    // March 2020: the 24th shows the new moon, the 25th computes 0 again and shows 1.
+    // March 2020, one of the known months: the 24th shows the new moon, and the 25th,
+    // which shows 1 there, computes 0 again.
     const std::vector<TDayPicture> March2020 = MonthPictures(2020, 3);
-    const int Shown[] = {27, 0, 1, 1};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(March2020[22 + i].Picture, Shown[i]) << "day " << 23 + i;
+    EXPECT_EQ(PhaseIndex(March2020[23].Age), 0);
     EXPECT_EQ(PhaseIndex(March2020[24].Age), 0);
 
     // The rule looks back only within the month: 31 October 1997 shows the new moon,

@@ -1,8 +1,11 @@
 // The run-time stand-in: dates and the extended mathematics.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
+#include "leap_years.h"
 #include "rtl/extended.h"
 #include "rtl/sysutils.h"
 
@@ -58,6 +61,21 @@ TEST(EncodeDate, RejectsInvalidDatesWithAClearMessage)
     EXPECT_NO_THROW(rtl::EncodeDate(2024, 2, 29));
 }
 
+TEST(EncodeDate, LeapDaysOfTheLeapYearsOnly)
+{
+    for (const LeapYearCase& c : LeapYearCases) {
+        SCOPED_TRACE(testing::Message() << c.Year << ": " << c.Why);
+        const auto Year = static_cast<std::uint16_t>(c.Year);
+        EXPECT_EQ(rtl::IsLeapYear(c.Year), c.Gregorian);
+        EXPECT_EQ(rtl::detail::DaysInMonth(Year, 2), c.Gregorian ? 29u : 28u);
+        if (c.Gregorian)
+            EXPECT_EQ(rtl::EncodeDate(Year, 2, 29), rtl::EncodeDate(Year, 2, 28) + 1);
+        else
+            EXPECT_THROW(rtl::EncodeDate(Year, 2, 29), rtl::EConvertError);
+        EXPECT_EQ(rtl::EncodeDate(Year, 3, 1) - rtl::EncodeDate(Year, 2, 28), c.Gregorian ? 2.0 : 1.0);
+    }
+}
+
 TEST(DecodeDate, NegativeDateTimesTruncateTowardZeroAndOutOfRangeRaises)
 {
     std::uint16_t Y, M, D;
@@ -79,9 +97,34 @@ TEST(DayOfWeek, KnownWeekdaysAtBothEndsAndBetween)
     EXPECT_EQ(rtl::DayOfWeek(rtl::EncodeDate(2024, 7, 1)), 2);      // Monday
 }
 
+namespace {
+
+// Today's local date from the system's clock, counted apart from the run-time
+// library: days since 1970-01-01 by the standard library's civil calendar, and
+// 1970-01-01 is TDateTime 25569.
+TDateTime SystemToday()
+{
+    const std::time_t Now = std::time(nullptr);
+    std::tm Local{};
+    localtime_r(&Now, &Local);
+    const std::chrono::year_month_day Day{std::chrono::year(Local.tm_year + 1900),
+                                          std::chrono::month(static_cast<unsigned>(Local.tm_mon + 1)),
+                                          std::chrono::day(static_cast<unsigned>(Local.tm_mday))};
+    return static_cast<TDateTime>(std::chrono::sys_days(Day).time_since_epoch().count() + 25569);
+}
+
+}  // namespace
+
 TEST(Date, IsTodayAtMidnight)
 {
-    const TDateTime Today = rtl::Date();
+    // Read between two readings of the system's date, again if midnight passes.
+    TDateTime Before, Today, After;
+    do {
+        Before = SystemToday();
+        Today = rtl::Date();
+        After = SystemToday();
+    } while (Before != After);
+    EXPECT_EQ(Today, Before);
     EXPECT_EQ(Today, std::trunc(Today));
     EXPECT_GT(Today, rtl::EncodeDate(2020, 1, 1));
 }

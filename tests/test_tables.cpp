@@ -105,6 +105,34 @@ std::size_t VsopLine(const std::vector<std::string>& Lines, const std::string& K
 
 }  // namespace
 
+TEST(Tables, TheDataFilesAreThePublishedOnes)
+{
+    // The tables are facts, not code: they change only with a new source, and then
+    // their digests here change in the same commit. The tests above compare the
+    // compiled tables with these files, so a figure changed in a file would otherwise
+    // pass them all. The digests are taken when the test runs, by CMake's own SHA-256,
+    // from the files as they are then.
+    struct DataFile { const char* Name; const char* Sha256; };
+    const DataFile Files[] = {
+        {"moon_terms_b.tsv", "2612bbf000aef16cea585eae9711e500b02c6130713ba5b81cfd6b5b14af9b91"},
+        {"moon_terms_lr.tsv", "cdaded49636b08e64d1e9839a06525edaf027beeb44304204dfe19e060a0a66d"},
+        {"vsop87d_earth.tsv", "8e6bc95c766cd206c0b29218ce8398586335ea5c98bd919a3d8438bb06752a11"},
+    };
+    std::vector<std::string> Present, Known;
+    for (const auto& Entry : std::filesystem::directory_iterator(DataDir))
+        Present.push_back(Entry.path().filename().string());
+    for (const DataFile& f : Files)
+        Known.push_back(f.Name);
+    std::sort(Present.begin(), Present.end());
+    EXPECT_EQ(Present, Known) << "every data file has its digest here";
+    for (const DataFile& f : Files) {
+        const std::string Path = DataDir + "/" + f.Name;
+        const ProgramResult Result = RunProgram(LUNACAL_CMAKE, {"-E", "sha256sum", Path});
+        ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+        EXPECT_EQ(Result.Out, std::string(f.Sha256) + "  " + Path + "\n") << f.Name;
+    }
+}
+
 TEST(Tables, VsopSeriesHoldEveryPublishedFigureAsTheNearestLongDouble)
 {
     // A is compared with the decimal itself scaled by 10^8 in the exponent, so that both

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "astro/tolm_math.h"
@@ -17,6 +18,12 @@ long double X87Pi()
     return Pi;
 }
 
+// All 80 bits alike: the sign of a zero and the last bit of the significand count.
+bool SameBits(long double a, long double b)
+{
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
 constexpr long double Inf = std::numeric_limits<long double>::infinity();
 constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
@@ -29,6 +36,13 @@ TEST(TolmMath, PiIsTheProcessorsConstantAndTheConversionsAreExactAtHalfATurn)
     EXPECT_EQ(RadiansToDegrees(Pi), 180);
     EXPECT_EQ(DegreesToRadians(90), (90.0L / 180.0L) * Pi);  // divided first
     EXPECT_EQ(RadiansToDegrees(1), 180.0L / Pi);             // multiplied first
+
+    // Degrees are divided by 180 first, then multiplied by pi; at these arguments the
+    // other order, (x * pi) / 180, ends one unit of the last place away.
+    for (const long double x : {7.0L, 11.0L, 22.0L, 27.0L, -7.0L, 123.456L}) {
+        ASSERT_FALSE(SameBits((x / 180.0L) * Pi, (x * Pi) / 180.0L)) << "the two orders agree at " << static_cast<double>(x);
+        EXPECT_TRUE(SameBits(DegreesToRadians(x), (x / 180.0L) * Pi)) << static_cast<double>(x);
+    }
 }
 
 struct NormalizeCase {

@@ -33,7 +33,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
@@ -76,12 +75,8 @@ protected:
         return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), 865, 581, &Sheet);
     }
 
-    static QDate Today()
-    {
-        std::uint16_t Year, Month, Day;
-        rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-        return QDate(Year, Month, Day);
-    }
+    // Today by Qt's clock, not by the run-time library's Date the window uses.
+    static QDate Today() { return QDate::currentDate(); }
 
     static void Activate(QWidget& Form)
     {

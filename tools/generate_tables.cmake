@@ -194,25 +194,61 @@ function(generate_vsop87d)
   string(APPEND out "//\n${header}//\n")
   string(APPEND out "// Stored: A times 10^8 (10^-8 radian for L and B, 10^-8 AU for R), B in radians,\n")
   string(APPEND out "// C in radians per Julian millennium; each the long double nearest to its decimal.\n\n")
-  string(APPEND out "#include \"astro/vsop_tables.h\"\n\n#include <iterator>\n\nnamespace vsop {\n\nnamespace {\n")
+  string(APPEND out "#include \"astro/vsop_tables.h\"\n\n#include <array>\n#include <cstddef>\n#include <iterator>\n\n")
+  string(APPEND out "namespace vsop {\n\nnamespace {\n")
   foreach(series IN LISTS VSOP_SERIES)
     string(APPEND out "\nconstexpr TVSOPTerm Earth${series}[] = {\n${body_${series}}};\n")
   endforeach()
+  string(APPEND out [=[
+
+// The split form of a series, computed by the compiler from the terms above, and the
+// check that every term's parts join to its extended values exactly.
+template <std::size_t N>
+constexpr std::array<TVSOPSplitTerm, N> Split(const TVSOPTerm (&Terms)[N])
+{
+    std::array<TVSOPSplitTerm, N> Parts{};
+    for (std::size_t i = 0; i < N; ++i)
+        Parts[i] = SplitTerm(Terms[i]);
+    return Parts;
+}
+
+template <std::size_t N>
+constexpr bool Exact(const std::array<TVSOPSplitTerm, N>& Parts, const TVSOPTerm (&Terms)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (!JoinsExactly(Parts[i], Terms[i]))
+            return false;
+    return true;
+}
+]=])
+  foreach(series IN LISTS VSOP_SERIES)
+    string(APPEND out "\nconstexpr std::array<TVSOPSplitTerm, std::size(Earth${series})> Earth${series}Split = Split(Earth${series});\n")
+    string(APPEND out "static_assert(Exact(Earth${series}Split, Earth${series}), \"a term of ${series} does not split exactly\");\n")
+  endforeach()
   string(APPEND out "\n}  // namespace\n\n")
-  foreach(coordinate IN ITEMS Longitude Latitude Radius)
-    string(SUBSTRING "${coordinate}" 0 1 letter)
-    if(coordinate STREQUAL "Latitude")
-      set(letter B)
+  foreach(form IN ITEMS "" Split)
+    if(form STREQUAL "Split")
+      set(type TVSOPSplitSeries)
+      set(data ".data()")
+    else()
+      set(type TVSOPSeries)
+      set(data "")
     endif()
-    string(APPEND out "extern const TVSOPSeries Earth${coordinate}[VSOPPowers] = {\n")
-    foreach(power RANGE 0 5)
-      if(DEFINED VSOP_COUNT_${letter}${power})
-        string(APPEND out "    {Earth${letter}${power}, static_cast<std::int32_t>(std::size(Earth${letter}${power}))},\n")
-      else()
-        string(APPEND out "    {nullptr, 0},\n")
+    foreach(coordinate IN ITEMS Longitude Latitude Radius)
+      string(SUBSTRING "${coordinate}" 0 1 letter)
+      if(coordinate STREQUAL "Latitude")
+        set(letter B)
       endif()
+      string(APPEND out "extern const ${type} Earth${coordinate}${form}[VSOPPowers] = {\n")
+      foreach(power RANGE 0 5)
+        if(DEFINED VSOP_COUNT_${letter}${power})
+          string(APPEND out "    {Earth${letter}${power}${form}${data}, static_cast<std::int32_t>(std::size(Earth${letter}${power}))},\n")
+        else()
+          string(APPEND out "    {nullptr, 0},\n")
+        endif()
+      endforeach()
+      string(APPEND out "};\n\n")
     endforeach()
-    string(APPEND out "};\n\n")
   endforeach()
   string(APPEND out "}  // namespace vsop\n")
   write_output("${out}")

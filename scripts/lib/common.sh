@@ -2,14 +2,17 @@
 # when missing.
 
 # What building Lunacal needs.
-BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev libhowardhinnant-date-dev
-                qt6-translations-l10n)
+# Civil time zones come from Howard Hinnant's date/tz over the system's tzdata, the
+# iCalendar export from libical; the window loads Qt's own Russian translations.
+BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev
+                libhowardhinnant-date-dev tzdata libical-dev qt6-translations-l10n)
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
 # and the tools to find and photograph the window for the smoke test, the desktop
-# entry's validator, the Swiss Ephemeris for the accuracy check, and pdftoppm for the
-# printed page.
+# entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
+# read the exported calendars back, Xlib for the benchmark that times the window to
+# its MapNotify, and pdftoppm for the printed page.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-               desktop-file-utils libswe-dev swe-basic-data poppler-utils)
+               desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev poppler-utils)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the

@@ -1,0 +1,135 @@
+#include "cli/event_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "astro/events.h"
+#include "astro/moon.h"
+#include "astro/phases.h"
+#include "cli/args.h"
+#include "cli/civil_time.h"
+#include "cli/options.h"
+#include "cli/quote.h"
+#include "cli/table_output.h"
+#ifdef LUNACAL_ICS
+#include "cli/ics_export.h"
+#include "cli/output_file.h"
+#endif
+
+namespace cli {
+
+namespace {
+
+// The TT span from the first day of FROM to the last day of TO (or of FROM alone), as
+// civil days of the scale.
+timescale::TDaySpan CommandSpan(const TParsedArguments& Parsed, const TTimeScale& Scale)
+{
+    const TPeriod From = ParsePeriod(Parsed.Positional.at(0), "from");
+    const TPeriod To = Parsed.Positional.size() > 1 ? ParsePeriod(Parsed.Positional[1], "to") : From;
+    const auto Key = [](const CalendarDate& d) { return (d.Year * 100 + d.Month) * 100 + d.Day; };
+    if (Key(To.Last) < Key(From.First))
+        throw UsageError("the span ends before it begins: " + QuoteArgument(Parsed.Positional[1]) +
+                         " is before " + QuoteArgument(Parsed.Positional[0]));
+    return {Scale.DaySpan(From.First).Begin, Scale.DaySpan(To.Last).End};
+}
+
+std::string Kilometres(rtl::Extended Distance)
+{
+    return std::to_string(std::llround(Distance));
+}
+
+std::string Fixed(rtl::Extended Value, int Decimals)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.*Lf", Decimals, Value);
+    return Text;
+}
+
+}  // namespace
+
+std::string EventTitle(const events::TMoonEvent& Event)
+{
+    std::string Title(events::EventName(Event.Kind));
+    if (Event.Supermoon)
+        Title += " (суперлуние)";
+    else if (Event.Micromoon)
+        Title += " (микролуние)";
+    return Title;
+}
+
+int RunEvents(std::span<const std::string> Args)
+{
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "--format"});
+    ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
+    const TFormat Format = ParseFormat(Parsed.Value("--format"));
+    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"));
+    const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
+    TTableWriter Table(Format, std::cout, {"instant", "key", "name", "distance_km", "illumination"}, 4);
+    for (const events::TMoonEvent& Event : events::MoonEvents(Span.Begin, Span.End)) {
+        std::vector<TField> Row = {{Scale.FormatInstant(Event.Instant), true},
+                                   {std::string(events::EventKey(Event.Kind)), true},
+                                   {EventTitle(Event), true},
+                                   {Kilometres(Event.Distance), false}};
+        if (Format != TFormat::Tsv)
+            Row.push_back({Fixed(events::Illumination(Event.Instant).Fraction, 4), false});
+        Table.Row(Row);
+    }
+    Table.Finish();
+    return ExitOk;
+}
+
+int RunDay(std::span<const std::string> Args)
+{
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz"});
+    ExpectPositional(Parsed, 0, 1, "");
+    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
+    const CalendarDate Date = Parsed.Positional.empty() ? Scale.LocalDate(timescale::UniversalToDynamical(NowUniversal()))
+                                                        : ParseDate(Parsed.Positional[0]);
+    // The age and the picture as the page and `month` show them: at 12:00 TT, with the
+    // month's new-moon rule.
+    const phases::TDayPicture Picture = phases::MonthPictures(Date.Year, Date.Month).at(Date.Day - 1u);
+    const timescale::TDaySpan Span = Scale.DaySpan(Date);
+    const std::vector<events::TMoonEvent> Events = events::MoonEvents(Span.Begin, Span.End);
+    const events::TPhaseName Name = events::DayPhaseName(Span, Events);
+    const events::TIllumination Lit = events::Illumination(Picture.Noon);
+    moon::TCelestialPosition Moon{};
+    moon::MoonPosition(Picture.Noon, Moon);
+
+    std::printf("date:         %04u-%02u-%02u (%s)\n", unsigned{Date.Year}, unsigned{Date.Month}, unsigned{Date.Day},
+                Scale.Name().c_str());
+    std::printf("age:          %.9Lf days at 12:00 TT\n", Picture.Age);
+    std::printf("picture:      %d\n", Picture.Picture);
+    std::printf("phase:        %s (%s)\n", std::string(events::PhaseKey(Name)).c_str(),
+                std::string(events::PhaseName(Name)).c_str());
+    std::printf("illuminated:  %.1Lf %% at 12:00 TT, %s\n", Lit.Fraction * 100, Lit.Waxing ? "waxing" : "waning");
+    std::printf("distance:     %s km at 12:00 TT\n", Kilometres(Moon.Distance).c_str());
+    for (const events::TMoonEvent& Event : Events)
+        std::printf("event:        %s\t%s\t%s\t%s\n", Scale.FormatInstant(Event.Instant).c_str(),
+                    std::string(events::EventKey(Event.Kind)).c_str(), EventTitle(Event).c_str(),
+                    Kilometres(Event.Distance).c_str());
+    std::fflush(stdout);
+    if (std::ferror(stdout))
+        throw std::runtime_error("cannot write the output");
+    return ExitOk;
+}
+
+#ifdef LUNACAL_ICS
+int RunIcs(std::span<const std::string> Args)
+{
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output"}, {"--timed"});
+    ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
+    const std::optional<std::string> Output = Parsed.Value("-o") ? Parsed.Value("-o") : Parsed.Value("--output");
+    if (!Output)
+        throw UsageError("missing option: -o FILE.ics");
+    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
+    const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
+    const std::vector<events::TMoonEvent> Phases = events::PrincipalPhases(Span.Begin, Span.End);
+    WriteOutputFile(*Output, IcsCalendar(Phases, Scale, Parsed.Flag("--timed")));
+    return ExitOk;
+}
+#endif
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+// lunacal-cli's commands of the Moon's events: the principal phases, perigees and
+// apogees of a span, one day told in full, and an iCalendar file of the phases.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "astro/events.h"
+
+namespace cli {
+
+// The name of an event as the command line shows it: "Полнолуние", "Полнолуние
+// (суперлуние)", "Новолуние (микролуние)", "Перигей".
+std::string EventTitle(const events::TMoonEvent& Event);
+
+// events FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json]
+int RunEvents(std::span<const std::string> Args);
+
+// day [YYYY-MM-DD] [--tz ZONE|UTC]
+int RunDay(std::span<const std::string> Args);
+
+#ifdef LUNACAL_ICS
+// ics FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed]
+int RunIcs(std::span<const std::string> Args);
+#endif
+
+}  // namespace cli

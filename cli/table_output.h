@@ -1,0 +1,45 @@
+// The tables lunacal-cli prints: tab-separated lines (the default), CSV with a header
+// row (RFC 4180), or a JSON array of objects.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+enum class TFormat { Tsv, Csv, Json };
+
+// --format tsv|csv|json; none: TSV. Throws a UsageError for any other.
+TFormat ParseFormat(const std::optional<std::string>& Name);
+
+struct TField {
+    std::string Text;
+    bool IsText;  // a JSON string (quoted); else a JSON number or literal as written
+};
+
+// Writes rows of fields under the columns given (the CSV header, the JSON keys). TSV
+// shows the first TsvFields of each row with no header; CSV and JSON every field.
+class TTableWriter {
+public:
+    TTableWriter(TFormat Format, std::ostream& Out, std::vector<std::string_view> Columns, std::size_t TsvFields);
+    void Row(const std::vector<TField>& Fields);
+    // Ends the table: closes the JSON array, writes the CSV header of a table of no rows.
+    void Finish();
+
+private:
+    void Header();
+
+    TFormat FFormat;
+    std::ostream& FOut;
+    std::vector<std::string_view> FColumns;
+    std::size_t FTsvFields;
+    bool FFirst = true;
+};
+
+// The JSON string literal of UTF-8 text.
+std::string JsonString(std::string_view Text);
+
+}  // namespace cli
