@@ -74,6 +74,19 @@ constexpr int SheetLeft = 18, SheetTop = 14, SheetColumnStep = 86, SheetRowStep 
 
 }  // namespace
 
+vcl::TRect SheetPictureRect(int Picture)
+{
+    const int sx = SheetLeft + SheetColumnStep * (Picture % 7), sy = SheetTop + SheetRowStep * (Picture / 7);
+    return vcl::Rect(sx, sy, sx + PictureSize, sy + PictureSize);
+}
+
+vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day)
+{
+    const auto [cw, m, rh] = PageGeometry(Width, Height);
+    const int p = FirstDayPosition(Picked) + Day - 1, c = p % 7, r = p / 7;
+    return vcl::Rect(m + c * cw, GridTop + r * rh, m + (c + 1) * cw + 1, GridTop + 1 + (r + 1) * rh);
+}
+
 void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
                     vcl::TCanvas* Sheet)
 {
@@ -100,8 +113,12 @@ void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& 
             Canvas.Rectangle(m + c * cw, GridTop + r * rh, m + (c + 1) * cw + 1, GridTop + 1 + (r + 1) * rh);
         }
 
-    // The text keeps the canvas's default colour, the system's window-text colour.
+    // The title and the weekday names are black on their pale bands. They once kept
+    // the canvas's default colour, the system's window-text colour, which a dark
+    // colour scheme turns white on white; black is what the page always showed under
+    // the default scheme.
     Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    Canvas.Font.Color = vcl::clBlack;
     Canvas.Font.Name = "Verdana";
     Canvas.Font.Bold = true;
     Canvas.Font.Size = 18;
@@ -126,10 +143,8 @@ void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& 
         for (const phases::TDayPicture& Picture : phases::MonthPictures(Year, Month)) {
             const int p = p0 + Picture.Day - 1, c = p % 7, r = p / 7;
             const int x = m + (c + 1) * cw - 60, y = r * rh + 118;
-            const int k = Picture.Picture;
-            const int sx = SheetLeft + SheetColumnStep * (k % 7), sy = SheetTop + SheetRowStep * (k / 7);
             Canvas.CopyRect(vcl::Rect(x, y, x + PictureSize, y + PictureSize), *Sheet,
-                            vcl::Rect(sx, sy, sx + PictureSize, sy + PictureSize));
+                            SheetPictureRect(Picture.Picture));
         }
 
     Target.Draw(0, 0, Bitmap);

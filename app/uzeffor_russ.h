@@ -43,9 +43,17 @@ TPageGeometry PageGeometry(int Width, int Height);
 // the second row and the first row stays empty.
 int FirstDayPosition(rtl::TDateTime Picked);
 
+// The rectangle of phase picture Picture (0..27) on the 602 x 315 sheet: 52 x 52
+// pixels with the top-left corner at (18 + 86 (Picture mod 7), 14 + 79 (Picture div 7)).
+vcl::TRect SheetPictureRect(int Picture);
+
+// The grid cell of day Day of Picked's month on the page of a Width x Height paint
+// box, its grey outline included (one pixel past the cell's right and bottom lines).
+vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day);
+
 // Draws the page of the month of Picked (a TDateTime; only its date counts) for a
 // paint box of Width x Height pixels onto Target at (0, 0): a pale yellow header
-// band with the month's name and the year, a white band with the weekday names
+// band with the month's name and the year in black, a white band with the weekday names
 // (Sunday first), a 7 x 6 grid of black cells with grey lines, and the day numbers,
 // light grey with Sundays in red. With a Sheet (the canvas of the 602 x 315 phase
 // picture sheet) every day's cell also gets the 52 x 52 picture of the Moon's age at

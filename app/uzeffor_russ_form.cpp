@@ -1,33 +1,75 @@
 #include "app/uzeffor_russ_form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <cstdint>
 #include <exception>
+#include <vector>
 
+#include "app/day_details.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/controls_qt.h"
+#include "civil/iana_zone.h"
 #include "app/vcl/graphics_qt.h"
 #include "ui_uzeffor_russ.h"
+
+#ifndef LUNACAL_VERSION
+#define LUNACAL_VERSION "unknown"
+#endif
 
 namespace {
 
 // The phase picture sheet's size: 7 x 4 pictures of 52 x 52 pixels.
 constexpr QSize SheetSize(602, 315);
 
+// The setting of the southern view, in the user's settings of the program
+// (~/.config/Lunacal/lunacal.conf).
+const char* const SettingsOrganization = "Lunacal";
+const char* const SettingsApplication = "lunacal";
+const char* const SouthernKey = "view/southern-hemisphere";
+
+// The marker of today: a frame two pixels wide just inside the cell's grey outline,
+// in a warm yellow that stands out against the black cell and the pictures.
+const QColor TodayColor(255, 196, 0);
+constexpr int TodayLine = 2;
+
+// One notch of a mouse wheel: 15 degrees, in the eighths of a degree Qt counts.
+constexpr int WheelNotch = 120;
+
 // The system's short date format, with the year in four digits: a two-digit year
-// could not reach the picker's years 1 to 9999 from the keyboard.
+// could not reach the picker's years 100 to 9999 from the keyboard.
 QString ShortDateFormat()
 {
     QString Format = QLocale().dateFormat(QLocale::ShortFormat);
@@ -54,6 +96,115 @@ QDate Today()
     return QDate(Year, Month, Day);
 }
 
+rtl::TDateTime ToDateTime(QDate Date)
+{
+    return rtl::EncodeDate(static_cast<std::uint16_t>(Date.year()), static_cast<std::uint16_t>(Date.month()),
+                           static_cast<std::uint16_t>(Date.day()));
+}
+
+QSettings UserSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(SettingsOrganization),
+                     QString::fromLatin1(SettingsApplication));
+}
+
+// What a screen reader finds on the page: the page itself (named by the month, with
+// the month's phases as its description) and one cell per day of the month, named by
+// its date and described by its tooltip.
+class TDayCellAccessible;
+
+class TPageAccessible : public QAccessibleWidget {
+public:
+    TPageAccessible(QWidget* Page, TForm1* Form) : QAccessibleWidget(Page, QAccessible::Graphic), FForm(Form) {}
+    ~TPageAccessible() override;
+
+    int childCount() const override { return FForm->ShownDate().daysInMonth(); }
+    QAccessibleInterface* child(int Index) const override;
+    int indexOfChild(const QAccessibleInterface* Child) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        const int Day = FForm->DayAt(widget()->mapFromGlobal(QPoint(X, Y)));
+        return Day > 0 ? child(Day - 1) : nullptr;
+    }
+
+    TForm1* Form() const { return FForm; }
+    QWidget* Page() const { return widget(); }
+
+private:
+    TForm1* FForm;
+    mutable std::vector<QAccessible::Id> FCells;
+};
+
+class TDayCellAccessible : public QAccessibleInterface {
+public:
+    TDayCellAccessible(TPageAccessible* Page, int Day) : FPage(Page), FDay(Day) {}
+
+    bool isValid() const override { return FDay <= FPage->Form()->ShownDate().daysInMonth(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FPage->window(); }
+    QAccessibleInterface* parent() const override { return FPage; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        const QString Details = FPage->Form()->DayToolTip(FDay);
+        if (Kind == QAccessible::Name)
+            return Details.section(QLatin1Char('\n'), 0, 0);
+        if (Kind == QAccessible::Description)
+            return Details;
+        return {};
+    }
+    QRect rect() const override
+    {
+        const QDate Shown = FPage->Form()->ShownDate();
+        const QWidget* Page = FPage->Page();
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(ToDateTime(Shown), Page->width(), Page->height(), FDay);
+        return QRect(Page->mapToGlobal(QPoint(Cell.Left, Cell.Top)), QSize(Cell.Width() - 1, Cell.Height() - 1));
+    }
+    int Day() const { return FDay; }
+
+private:
+    TPageAccessible* FPage;
+    int FDay;
+};
+
+TPageAccessible::~TPageAccessible()
+{
+    for (const QAccessible::Id Id : FCells)
+        QAccessible::deleteAccessibleInterface(Id);
+}
+
+QAccessibleInterface* TPageAccessible::child(int Index) const
+{
+    if (Index < 0 || Index >= 31)
+        return nullptr;
+    while (static_cast<int>(FCells.size()) <= Index)
+        FCells.push_back(QAccessible::registerAccessibleInterface(
+            new TDayCellAccessible(const_cast<TPageAccessible*>(this), static_cast<int>(FCells.size()) + 1)));
+    return Index < childCount() ? QAccessible::accessibleInterface(FCells[static_cast<std::size_t>(Index)]) : nullptr;
+}
+
+int TPageAccessible::indexOfChild(const QAccessibleInterface* Child) const
+{
+    const auto* Cell = dynamic_cast<const TDayCellAccessible*>(Child);
+    return Cell != nullptr && Cell->parent() == this ? Cell->Day() - 1 : -1;
+}
+
+QAccessibleInterface* PageAccessibleFactory(const QString& ClassName, QObject* Object)
+{
+    if (ClassName == QLatin1String("vcl::TPaintBox") && Object != nullptr) {
+        auto* Page = static_cast<QWidget*>(Object);
+        if (auto* Form = qobject_cast<TForm1*>(Page->window()))
+            return new TPageAccessible(Page, Form);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>())
@@ -68,44 +219,106 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     // A fixed frame with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    setFixedSize(ClientSize);
 
     SetPixelFont(Panel1, 13);
     SetPixelFont(label1, 12);
     label1->adjustSize();  // the label fits itself to its caption
     mc1->setDisplayFormat(ShortDateFormat());
 
+    // The month's phases: two lines of small text right of the picker, in the
+    // label's navy whatever the theme (the panel is white under every theme).
+    label2 = new QLabel(Panel1);
+    label2->setObjectName(QStringLiteral("label2"));
+    label2->setGeometry(338, 3, 524, 35);
+    label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label2->setTextFormat(Qt::PlainText);
+    label2->setPalette(label1->palette());
+    SetPixelFont(label2, 10);
+    FZone = civil::TIanaZone::System();
+    FMonthTextsTimer = new QTimer(this);
+    FMonthTextsTimer->setSingleShot(true);
+    FMonthTextsTimer->setInterval(0);
+    connect(FMonthTextsTimer, &QTimer::timeout, this, &TForm1::UpdateMonthTexts);
+
+    // What a screen reader says: the page and its days, and the picker named by its
+    // caption.
+    static const bool FactoryInstalled = [] {
+        QAccessible::installFactory(PageAccessibleFactory);
+        return true;
+    }();
+    (void)FactoryInstalled;
+    label1->setBuddy(mc1);
+    mc1->setAccessibleName(label1->text());
+
     Paintbox1->OnPaint = [this] { Paintbox1Paint(); };
-    connect(mc1, &QDateEdit::dateChanged, this, &TForm1::Paintbox1Paint);
+    Paintbox1->OnOverlay = [this](QPainter& Painter) { DrawOverlay(Painter); };
+    Paintbox1->installEventFilter(this);
+    mc1->installEventFilter(this);
+    connect(mc1, &QDateEdit::dateChanged, this, &TForm1::DateChanged);
+    connect(mc1, &QDateEdit::editingFinished, this, &TForm1::PickerEditingFinished);
+
+    PageMenu = new QMenu(this);
+    TodayAction = PageMenu->addAction(QStringLiteral("Сегодня"), this, &TForm1::GoToday);
+    SaveAction = PageMenu->addAction(QStringLiteral("Сохранить страницу…"), this, &TForm1::SaveFromMenu);
+    PrintAction = PageMenu->addAction(QStringLiteral("Печать…"), this, &TForm1::PrintFromMenu);
+    PageMenu->addSeparator();
+    SouthernAction = PageMenu->addAction(QStringLiteral("Вид из Южного полушария"));
+    SouthernAction->setCheckable(true);
+    connect(SouthernAction, &QAction::toggled, this, &TForm1::SetSouthernView);
+    PageMenu->addSeparator();
+    AboutAction = PageMenu->addAction(QStringLiteral("О программе"), this, &TForm1::ShowAbout);
+
+    // A setting that cannot be read (no file, no access, a broken file) is the default.
+    {
+        const QSettings Settings = UserSettings();
+        const bool Southern = Settings.status() == QSettings::NoError && Settings.value(SouthernKey, false).toBool();
+        const QSignalBlocker Blocker(SouthernAction);
+        SouthernAction->setChecked(Southern);
+        FSouthern = Southern;
+    }
 
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
     // paint already shows today's month.
-    {
-        const QSignalBlocker Blocker(mc1);
-        mc1->setDate(Today());
-    }
+    OpenOn(Today());
     mc1->setFocus();
 }
 
 TForm1::~TForm1() = default;
 
+void TForm1::OpenOn(QDate Date)
+{
+    FOpenOn = Date;
+    const QSignalBlocker Blocker(mc1);
+    mc1->setDate(Date);
+    FShownDate = mc1->date();
+    UpdateDescriptions();
+}
+
 void TForm1::FormActivate()
 {
     // Set from code: no change by the user, and no redrawing.
     const QSignalBlocker Blocker(mc1);
-    mc1->setDate(Today());
+    mc1->setDate(FOpenOn);
 }
 
 void TForm1::Paintbox1Paint()
 {
+    const QDate Shown = ShownDate();
     try {
-        QImage Sheet = image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        if (Sheet.size() != SheetSize)
-            throw rtl::Exception("The phase picture sheet is missing from the program");
-        const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
-        uzeffor_russ::PaintMonthPage(PickedDate(), Paintbox1->width(), Paintbox1->height(),
+        const QImage& SheetImage = Sheet();
+        const TPageKey Key{Shown.year(), Shown.month(), FSouthern, Paintbox1->size(),
+                           Paintbox1->Surface().devicePixelRatio(), FSheetKey};
+        if (Key == FPageKey && !Paintbox1->Surface().isNull())
+            return;
+        // The page does not change the sheet; the canvas's interface is not const.
+        QImage& SheetPixels = const_cast<QImage&>(SheetImage);
+        const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetPixels);
+        const vcl::qt::TPixelRatioScope Ratio(Key.Ratio);
+        uzeffor_russ::PaintMonthPage(ToDateTime(Shown), Paintbox1->width(), Paintbox1->height(),
                                      Paintbox1->Canvas(), SheetCanvas.get());
+        FPageKey = Key;
     } catch (const std::exception& Error) {
         ShowError(Error.what());
         return;
@@ -113,14 +326,295 @@ void TForm1::Paintbox1Paint()
         ShowError("Unknown error while drawing the month page");
         return;
     }
+    UpdateDescriptions();
     Paintbox1->Present();
+}
+
+// The sheet as the page takes it, made anew only when image1's picture or the view
+// changes: for the southern view each picture is turned by 180 degrees in its place.
+const QImage& TForm1::Sheet()
+{
+    const QPixmap Pixmap = image1->pixmap();
+    if (Pixmap.cacheKey() != FSheetKey || FSheetSouthern != FSouthern || FSheet.isNull()) {
+        FSheet = QImage();
+        QImage Image = Pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        if (Image.size() != SheetSize)
+            throw rtl::Exception("The phase picture sheet is missing from the program");
+        if (FSouthern) {
+            QPainter Painter(&Image);
+            Painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (int k = 0; k < 28; ++k) {
+                const vcl::TRect R = uzeffor_russ::SheetPictureRect(k);
+                const QRect Rect(R.Left, R.Top, R.Width(), R.Height());
+                Painter.drawImage(Rect.topLeft(), Image.copy(Rect).mirrored(true, true));
+            }
+        }
+        FSheet = std::move(Image);
+        FSheetKey = Pixmap.cacheKey();
+        FSheetSouthern = FSouthern;
+    }
+    return FSheet;
+}
+
+void TForm1::DrawOverlay(QPainter& Painter)
+{
+    const QRect Frame = TodayFrame();
+    if (Frame.isEmpty())
+        return;
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    // Filled as four bars, not stroked: the same pixels at every pixel ratio.
+    const QRect Inner = Frame.adjusted(TodayLine, TodayLine, -TodayLine, -TodayLine);
+    Painter.fillRect(QRect(Frame.left(), Frame.top(), Frame.width(), TodayLine), TodayColor);
+    Painter.fillRect(QRect(Frame.left(), Inner.bottom() + 1, Frame.width(), TodayLine), TodayColor);
+    Painter.fillRect(QRect(Frame.left(), Inner.top(), TodayLine, Inner.height()), TodayColor);
+    Painter.fillRect(QRect(Inner.right() + 1, Inner.top(), TodayLine, Inner.height()), TodayColor);
+}
+
+QRect TForm1::TodayFrame() const
+{
+    const QDate Shown = ShownDate(), Now = Today();
+    if (Shown.year() != Now.year() || Shown.month() != Now.month() || FPageKey.Year != Shown.year() ||
+        FPageKey.Month != Shown.month())
+        return {};
+    const vcl::TRect Cell =
+        uzeffor_russ::DayCellRect(ToDateTime(Now), Paintbox1->width(), Paintbox1->height(), Now.day());
+    // Inside the grey outline (the cell's first and last pixel rows and columns).
+    return QRect(Cell.Left + 1, Cell.Top + 1, Cell.Width() - 2, Cell.Height() - 2);
+}
+
+// The page's accessible name follows the month shown at once; the texts that need
+// the month's events follow once the events in the queue are done.
+void TForm1::UpdateDescriptions()
+{
+    const QDate Shown = ShownDate();
+    if (Shown.year() == FDescribedYear && Shown.month() == FDescribedMonth)
+        return;
+    FDescribedYear = Shown.year();
+    FDescribedMonth = Shown.month();
+    Paintbox1->setAccessibleName(QString::fromUtf8(uzeffor_russ::MonthNames[Shown.month() - 1].data()) +
+                                 QLatin1Char(' ') + QString::number(Shown.year()));
+    FMonthTextsTimer->start();
+}
+
+const day_details::TMonthDetails& TForm1::Details()
+{
+    const QDate Shown = ShownDate();
+    if (!FDetails || FDetails->Year() != Shown.year() || FDetails->Month() != Shown.month())
+        FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Shown.year()),
+                                                                static_cast<std::uint16_t>(Shown.month()), *FZone);
+    return *FDetails;
+}
+
+void TForm1::UpdateMonthTexts()
+{
+    FMonthTextsTimer->stop();
+    try {
+        const day_details::TMonthDetails& Month = Details();
+        const auto Lines = Month.PhaseLines();
+        label2->setText(QString::fromStdString(Lines[0]) + QLatin1Char('\n') + QString::fromStdString(Lines[1]));
+        Paintbox1->setAccessibleDescription(QString::fromStdString(Month.PhaseSummary()));
+    } catch (const std::exception& Error) {
+        label2->clear();
+        Paintbox1->setAccessibleDescription(QString());
+        ShowError(Error.what());
+    }
+}
+
+int TForm1::DayAt(QPoint Point) const
+{
+    const QDate Shown = ShownDate();
+    const rtl::TDateTime Month = ToDateTime(Shown);
+    for (int Day = 1; Day <= Shown.daysInMonth(); ++Day) {
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(Month, Paintbox1->width(), Paintbox1->height(), Day);
+        // The cell without its right and bottom outline, which the next cells own.
+        if (QRect(Cell.Left, Cell.Top, Cell.Width() - 1, Cell.Height() - 1).contains(Point))
+            return Day;
+    }
+    return 0;
+}
+
+QString TForm1::DayToolTip(int Day)
+{
+    try {
+        return QString::fromStdString(Details().DayText(Day));
+    } catch (const std::exception& Error) {
+        return QString::fromStdString(Error.what());
+    }
 }
 
 rtl::TDateTime TForm1::PickedDate() const
 {
-    const QDate Picked = mc1->date();
-    return rtl::EncodeDate(static_cast<std::uint16_t>(Picked.year()), static_cast<std::uint16_t>(Picked.month()),
-                           static_cast<std::uint16_t>(Picked.day()));
+    return ToDateTime(mc1->date());
+}
+
+// The picker's text is a whole date when it reads exactly as its date is written:
+// "202" typed into the year field reads as the year 202 to the picker, but the text
+// is not yet "0202".
+bool TForm1::PickerTextComplete() const
+{
+    return mc1->text() == mc1->locale().toString(mc1->date(), mc1->displayFormat());
+}
+
+QDate TForm1::ShownDate() const
+{
+    if (PickerTextComplete())
+        FShownDate = mc1->date();
+    return FShownDate;
+}
+
+// A change of the picker's date: drawn at the next paint, once for however many
+// changes came before it.
+void TForm1::DateChanged()
+{
+    if (PickerTextComplete())
+        Paintbox1->update();
+}
+
+// Leaving the picker or pressing Enter: a date left incomplete or out of the
+// picker's range (the year 0099) is written out as the date the picker holds, the
+// one the page then shows.
+void TForm1::PickerEditingFinished()
+{
+    if (!PickerTextComplete()) {
+        const QSignalBlocker Blocker(mc1);
+        const QDate Date = mc1->date();
+        mc1->setDate(Date == mc1->minimumDate() ? Date.addDays(1) : Date.addDays(-1));
+        mc1->setDate(Date);
+    }
+    Paintbox1->update();
+}
+
+void TForm1::StepMonths(int Months)
+{
+    QDate Date = ShownDate().addMonths(Months);
+    if (Date < mc1->minimumDate())
+        Date = mc1->minimumDate();
+    if (Date > mc1->maximumDate())
+        Date = mc1->maximumDate();
+    mc1->setDate(Date);
+    Paintbox1->update();
+}
+
+void TForm1::GoToday()
+{
+    mc1->setDate(Today());
+    Paintbox1->update();
+}
+
+bool TForm1::NavigationKey(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const bool Control = Modifiers.testFlag(Qt::ControlModifier);
+    switch (Key) {
+    case Qt::Key_PageUp:
+        StepMonths(Control ? -12 : -1);
+        return true;
+    case Qt::Key_PageDown:
+        StepMonths(Control ? 12 : 1);
+        return true;
+    case Qt::Key_Home:
+        if (Control)
+            return false;
+        GoToday();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::SetSouthernView(bool Southern)
+{
+    if (SouthernAction->isChecked() != Southern) {
+        const QSignalBlocker Blocker(SouthernAction);
+        SouthernAction->setChecked(Southern);
+    }
+    FSouthern = Southern;
+    QSettings Settings = UserSettings();
+    if (Settings.isWritable()) {
+        Settings.setValue(SouthernKey, Southern);
+        Settings.sync();
+    }
+    Paintbox1->update();
+}
+
+QString TForm1::SavePage(const QString& Path) const
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    if (!Buffer.open(QIODevice::WriteOnly) || !Paintbox1->Surface().save(&Buffer, "PNG"))
+        return QStringLiteral("the page could not be encoded as PNG");
+    if (QFileInfo(Path).isDir())
+        return QStringLiteral("it is a folder");
+    QSaveFile File(Path);
+    if (!File.open(QIODevice::WriteOnly))
+        return File.errorString();
+    if (File.write(Bytes) != Bytes.size()) {
+        const QString Reason = File.errorString();
+        File.cancelWriting();
+        return Reason;
+    }
+    if (!File.commit())
+        return File.errorString();
+    return {};
+}
+
+bool TForm1::PrintPage(QPrinter& Printer) const
+{
+    QPainter Painter;
+    if (!Painter.begin(&Printer))
+        return false;
+    const QImage& Page = Paintbox1->Surface();
+    const QSize Logical = Paintbox1->size();
+    const QRect Area = Painter.viewport();
+    const QSize Fitted = Logical.scaled(Area.size(), Qt::KeepAspectRatio);
+    Painter.setViewport(QRect(Area.topLeft(), Fitted));
+    Painter.setWindow(QRect(QPoint(0, 0), Logical));
+    Painter.drawImage(QRect(QPoint(0, 0), Logical), Page);
+    return Painter.end();
+}
+
+QString TForm1::AboutText()
+{
+    return QStringLiteral(
+               "<p><b>Календарь фаз Луны</b> %1</p>"
+               "<p>Луна в полдень (12:00 TT) каждого дня по её возрасту: полный ряд VSOP87 (версия D) "
+               "для Солнца, 60 + 60 членов ELP-2000/82 для Луны, нутация МАС 1980.</p>"
+               "<p>Точность: элонгация Луны от Солнца расходится со Швейцарской эфемеридой (DE431) "
+               "в 1900–2100 годах в среднем на 1,7″, не более чем на 20″ "
+               "(одна секунда дуги — около 0,00023 суток возраста).</p>"
+               "<p>Карта альбедо Луны: USGS Astrogeology Research Program "
+               "(http://astrogeology.usgs.gov, общественное достояние) и текстуры Celestia по данным "
+               "Clementine (общественное достояние), из пакета Debian stellarium-data.</p>")
+        .arg(QStringLiteral(LUNACAL_VERSION));
+}
+
+void TForm1::SaveFromMenu()
+{
+    const QDate Shown = ShownDate();
+    const QString Suggested = QStringLiteral("lunacal-%1.png").arg(Shown.toString(QStringLiteral("yyyy-MM")));
+    const QString Path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить страницу"), Suggested,
+                                                      QStringLiteral("PNG (*.png)"));
+    if (Path.isEmpty())
+        return;
+    const QString Reason = SavePage(Path);
+    if (!Reason.isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Страница не сохранена в %1: %2").arg(QDir::toNativeSeparators(Path), Reason));
+}
+
+void TForm1::PrintFromMenu()
+{
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog Dialog(&Printer, this);
+    if (Dialog.exec() != QDialog::Accepted)
+        return;
+    if (!PrintPage(Printer))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Печать не удалась."));
+}
+
+void TForm1::ShowAbout()
+{
+    QMessageBox::about(this, QStringLiteral("О программе"), AboutText());
 }
 
 QMessageBox* TForm1::ErrorBox() const
@@ -143,25 +637,118 @@ void TForm1::ShowError(const std::string& Message)
     QTimer::singleShot(0, FErrorBox.data(), [Box = FErrorBox.data()] { Box->open(); });
 }
 
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+        if (Watched == mc1) {
+            const auto* Key = static_cast<QKeyEvent*>(Event);
+            if (NavigationKey(Key->key(), Key->modifiers()))
+                return true;
+        }
+        break;
+    case QEvent::Wheel:
+        if (Watched == Paintbox1) {
+            // A month per notch, down (towards the user) to the next; a fine-grained
+            // wheel or touchpad adds up its steps to whole notches.
+            FWheelAngle += static_cast<QWheelEvent*>(Event)->angleDelta().y();
+            const int Notches = FWheelAngle / WheelNotch;
+            FWheelAngle -= Notches * WheelNotch;
+            if (Notches != 0)
+                StepMonths(-Notches);
+            return true;
+        }
+        break;
+    case QEvent::ToolTip:
+        if (Watched == Paintbox1) {
+            const auto* Help = static_cast<QHelpEvent*>(Event);
+            const int Day = DayAt(Help->pos());
+            if (Day == 0) {
+                QToolTip::hideText();
+                Event->ignore();
+                return true;
+            }
+            const vcl::TRect Cell = uzeffor_russ::DayCellRect(ToDateTime(ShownDate()), Paintbox1->width(),
+                                                              Paintbox1->height(), Day);
+            // Shown while the pointer stays in the day's cell.
+            QToolTip::showText(Help->globalPos(), DayToolTip(Day), Paintbox1,
+                               QRect(Cell.Left, Cell.Top, Cell.Width() - 1, Cell.Height() - 1));
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        if (Watched == Paintbox1) {
+            PageMenu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 bool TForm1::event(QEvent* Event)
 {
-    // Qt reports every activation; the form's handler is for the first one.
-    if (Event->type() == QEvent::WindowActivate && !FActivated) {
-        FActivated = true;
-        FormActivate();
+    switch (Event->type()) {
+    case QEvent::WindowActivate:
+        // Qt reports every activation; the form's handler is for the first one.
+        if (!FActivated) {
+            FActivated = true;
+            FormActivate();
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if (NavigationKey(Key->key(), Key->modifiers()))
+            return true;
+        break;
+    }
+    case QEvent::Resize:
+        // Without a window manager nothing holds the window to its fixed size
+        // (xdotool windowsize resizes it anyway): it takes its own size back.
+        if (size() != ClientSize)
+            QTimer::singleShot(0, this, [this] {
+                if (size() != ClientSize)
+                    resize(ClientSize);
+                if (QWindow* Window = windowHandle(); Window && Window->size() != ClientSize)
+                    Window->resize(ClientSize);
+            });
+        break;
+    default:
+        break;
     }
     return QWidget::event(Event);
 }
 
 void TForm1::showEvent(QShowEvent* Event)
 {
-    // Centred on the screen when first shown; the stored position is not used.
+    // Centred on the screen's available area when first shown; where the window does
+    // not fit there (a small screen, a large scale factor), at its top-left corner,
+    // so that the title bar and the page's top-left are on the screen. The stored
+    // position is not used.
     if (!FPlaced && !Event->spontaneous()) {
         FPlaced = true;
-        if (const QScreen* Screen = screen())
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                     Screen->availableGeometry())
-                     .topLeft());
+        if (const QScreen* Screen = screen()) {
+            const QRect Available = Screen->availableGeometry();
+            const QSize Frame = frameGeometry().size();
+            if (Frame.width() <= Available.width() && Frame.height() <= Available.height())
+                move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Frame, Available).topLeft());
+            else
+                move(Available.topLeft());
+        }
     }
     QWidget::showEvent(Event);
+}
+
+void InstallQtTranslations(QCoreApplication& Application)
+{
+    if (QLocale::system().language() != QLocale::Russian)
+        return;
+    auto* Translator = new QTranslator(&Application);
+    if (Translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(Translator);
+    else
+        delete Translator;
 }

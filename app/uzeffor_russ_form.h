@@ -1,11 +1,14 @@
 // uzeffor_russ_form: the calendar's window, TForm1.
 //
-// The form and its components come from the form description uzeffor_russ.ui; the
-// form adds two handlers and keeps no state of its own beyond what Qt needs to tell
-// the first activation from later ones.
+// The form and its components come from the form description uzeffor_russ.ui. The
+// form adds its handlers, the month navigation (keys, the wheel, the context menu),
+// the marker of today drawn over the page, and the one setting it keeps, the view from
+// the southern hemisphere.
 #pragma once
 
+#include <QDate>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -13,9 +16,23 @@
 
 #include "rtl/sysutils.h"
 
+class QAction;
+class QCoreApplication;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QMessageBox;
+class QPainter;
+class QPrinter;
+class QTimer;
+
+namespace civil {
+class TIanaZone;
+}
+
+namespace day_details {
+class TMonthDetails;
+}
 
 namespace vcl {
 class TPaintBox;
@@ -34,38 +51,138 @@ public:
     ~TForm1() override;
 
     // The components, named as in the form description.
-    QLabel* label1;                // caption in front of the date picker
+    QLabel* label1;                // caption in front of the date picker, its buddy
     QDateEdit* mc1;                // the date whose month is shown
     vcl::TPaintBox* Paintbox1;     // surface of the month page
     QWidget* Panel1;               // bottom strip holding label1 and mc1
     QLabel* image1;                // hidden holder of the phase picture sheet
+    QLabel* label2;                // the month's principal phases, right of mc1
 
-    // Sets mc1 to today's date, as no change by the user: the page is not redrawn
-    // here. Runs on the window's first activation only, so that coming back to the
-    // window keeps a date the user picked.
+    // The page's context menu and its entries.
+    QMenu* PageMenu;
+    QAction* TodayAction;      // "Сегодня"
+    QAction* SaveAction;       // "Сохранить страницу…"
+    QAction* PrintAction;      // "Печать…"
+    QAction* SouthernAction;   // "Вид из Южного полушария", checkable
+    QAction* AboutAction;      // "О программе"
+
+    // The date the window opens on: today unless a date was asked for on the command
+    // line. Sets the picker as no change by the user.
+    void OpenOn(QDate Date);
+
+    // Sets mc1 to the date to open on, as no change by the user: the page is not
+    // redrawn here. Runs on the window's first activation only, so that coming back
+    // to the window keeps a date the user picked.
     void FormActivate();
 
-    // Draws the month page of mc1's date onto Paintbox1 and shows it at once. Runs at
-    // every repaint of the paint box and at every change of the date by the user. An
-    // exception while drawing is shown in an error box and goes no further; the paint
-    // box keeps the page it had.
+    // Draws the month page of the shown date onto Paintbox1 at the paint box's device
+    // pixel ratio, and shows it at once when called outside a paint event. Runs at
+    // every repaint of the paint box; a page already on the surface is not drawn
+    // again. An exception while drawing is shown in an error box and goes no further;
+    // the paint box keeps the page it had.
     void Paintbox1Paint();
 
     // The picker's date as a TDateTime at 00:00.
     rtl::TDateTime PickedDate() const;
 
+    // The date whose page the window shows: the picker's, once its text is a whole
+    // date; while a date is being typed, the last whole one.
+    QDate ShownDate() const;
+
+    // Moves the picker by whole months (PageUp/PageDown, Ctrl: 12, the wheel), kept
+    // within the picker's range, and to today (Home, "Сегодня"); as the user's
+    // changes, drawn at the next paint.
+    void StepMonths(int Months);
+    void GoToday();
+
+    // The view from the southern hemisphere: every picture turned by 180 degrees.
+    // Remembered in the user's settings; a setting that cannot be read is the
+    // default, off, and one that cannot be written is kept for this run.
+    bool SouthernView() const { return FSouthern; }
+    void SetSouthernView(bool Southern);
+
+    // Writes the page as shown (at the screen's pixel ratio, the southern view
+    // included, without the marker of today) as PNG to Path through a temporary
+    // file beside it and a rename. Returns an empty string, or the reason it failed;
+    // an existing file then stays as it was.
+    QString SavePage(const QString& Path) const;
+
+    // Prints the page, scaled to the printable area with its proportions kept.
+    // Returns false when the printer could not be started.
+    bool PrintPage(QPrinter& Printer) const;
+
+    // The text of "О программе": the version, the accuracy, the credits.
+    static QString AboutText();
+
+    // The day whose cell holds Point (in the paint box's pixels) on the shown page, or
+    // 0; and the tooltip that cell shows.
+    int DayAt(QPoint Point) const;
+    QString DayToolTip(int Day);
+
+    // The month's phases in the panel and the page's accessible description, for the
+    // shown month. They follow the page a moment after it is drawn (once for a burst
+    // of changes); this brings them up to date at once.
+    void UpdateMonthTexts();
+
+    // The rectangle of the marker of today on the page (in the paint box's pixels),
+    // or an empty rectangle when today is not on the shown month.
+    QRect TodayFrame() const;
+
     // The error box of the last failed drawing while it is open, else nullptr.
     QMessageBox* ErrorBox() const;
 
+    // The client size the window keeps, 865 x 622.
+    static constexpr QSize ClientSize{865, 622};
+
 protected:
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // Handles the navigation keys; true when Key was one.
+    bool NavigationKey(int Key, Qt::KeyboardModifiers Modifiers);
+    void DateChanged();
+    void PickerEditingFinished();
+    bool PickerTextComplete() const;
+    void DrawOverlay(QPainter& Painter);
+    void UpdateDescriptions();
+    const day_details::TMonthDetails& Details();
+    const QImage& Sheet();
+    void SaveFromMenu();
+    void PrintFromMenu();
+    void ShowAbout();
     void ShowError(const std::string& Message);
 
     std::unique_ptr<Ui::TForm1> FUi;
     bool FActivated = false;
     bool FPlaced = false;
+    bool FSouthern = false;
+    QDate FOpenOn;
+    mutable QDate FShownDate;
+    int FWheelAngle = 0;  // eighths of a degree turned and not yet taken as a month
     QPointer<QMessageBox> FErrorBox;
+
+    // The page on the surface: what it was drawn for.
+    struct TPageKey {
+        int Year = 0, Month = 0;
+        bool Southern = false;
+        QSize Size;
+        qreal Ratio = 0;
+        qint64 Sheet = 0;
+        bool operator==(const TPageKey&) const = default;
+    };
+    TPageKey FPageKey;
+    int FDescribedYear = 0, FDescribedMonth = 0;
+    std::unique_ptr<civil::TIanaZone> FZone;  // the system's, for local times
+    std::unique_ptr<day_details::TMonthDetails> FDetails;
+    QTimer* FMonthTextsTimer = nullptr;
+    QImage FSheet;
+    qint64 FSheetKey = 0;
+    bool FSheetSouthern = false;
 };
+
+// Installs Qt's own translations (its dialogs' buttons and the like) for the system's
+// language where that is Russian, from Qt's translations folder (Debian's
+// qttranslations6-l10n). Without them Qt's texts stay English; nothing else changes.
+void InstallQtTranslations(QCoreApplication& Application);

@@ -72,10 +72,22 @@ for check in "${checks[@]}"; do
   [ "$got" = "$expected" ] || fail "$what at ($x, $y) is $got, not $expected"
 done
 
-# The page itself, pixel for pixel, is today's page as lunacal-cli draws it.
+# The page itself, pixel for pixel, is today's page as lunacal-cli draws it, but for
+# the window's marker of today: a yellow frame inside today's cell. The cell: the
+# grid's column and row of the day (the month's day 1 in the second row when it is a
+# Sunday or a Monday), 108 x 77 pixels from (54, 98).
 today=$(date +%Y-%m-%d)
 "$cli" render "$today" -o "$work/today.png" || fail "lunacal-cli render failed"
 convert "$work/window.png" -crop 865x581+0+0 +repage "$work/page.png" || exit 1
-differing=$(compare -metric AE "$work/page.png" "$work/today.png" null: 2>&1)
+position=$(date -d "$(date +%Y-%m-01)" +%w)
+while [ "$position" -lt 2 ]; do position=$((position + 7)); done
+position=$((position + 10#$(date +%d) - 1))
+cell_x=$((54 + position % 7 * 108)) cell_y=$((98 + position / 7 * 77))
+frame=$(convert "$work/page.png" -format "%[hex:p{$((cell_x + 1)),$((cell_y + 1))}]" info: | cut -c1-6)
+[ "$frame" = FFC400 ] || fail "today's cell at ($cell_x, $cell_y) has no marker (found $frame)"
+cover="rectangle $cell_x,$cell_y $((cell_x + 108)),$((cell_y + 77))"
+convert "$work/page.png" -fill magenta -draw "$cover" "$work/page-masked.png" || exit 1
+convert "$work/today.png" -fill magenta -draw "$cover" "$work/today-masked.png" || exit 1
+differing=$(compare -metric AE "$work/page-masked.png" "$work/today-masked.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels of the page differ from today's page ($today)"
 echo "window 865 x 622 at ($left, $top) shows the page of $today"

@@ -1,18 +1,43 @@
 // The calendar's window on Qt's offscreen platform: its frame and components as the
-// form describes them, the first activation, redrawing on the user's changes, and a
-// failure while drawing.
+// form describes them, the first activation, redrawing on the user's changes, a
+// failure while drawing, the navigation, the marker of today, the colours, the names a
+// screen reader finds, and the context menu's entries.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
+#include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
+#include "civil/iana_zone.h"
 #include "page_render.h"
 
 namespace {
@@ -89,9 +114,14 @@ TEST_F(Window, FixedFrameWithTheCloseBoxOnly)
     EXPECT_EQ(Form.palette().color(QPalette::Window), QColor(Qt::white));
 
     Form.show();
+    // Centred where it fits in the screen's available area, else at its top-left.
     const QRect Screen = Form.screen()->availableGeometry();
-    EXPECT_LE(std::abs(Form.frameGeometry().center().x() - Screen.center().x()), 1);
-    EXPECT_LE(std::abs(Form.frameGeometry().center().y() - Screen.center().y()), 1);
+    if (Form.frameGeometry().width() <= Screen.width() && Form.frameGeometry().height() <= Screen.height()) {
+        EXPECT_LE(std::abs(Form.frameGeometry().center().x() - Screen.center().x()), 1);
+        EXPECT_LE(std::abs(Form.frameGeometry().center().y() - Screen.center().y()), 1);
+    } else {
+        EXPECT_EQ(Form.frameGeometry().topLeft(), Screen.topLeft());
+    }
 }
 
 TEST_F(Window, ComponentsAsTheFormDescribesThem)
@@ -174,7 +204,7 @@ TEST_F(Window, StartsOnTodayAndActivatesOnce)
     EXPECT_EQ(Form.mc1->date(), Picked);
 }
 
-TEST_F(Window, TheUsersChangeIsDrawnAtOnce)
+TEST_F(Window, TheUsersChangeIsDrawnAtTheNextPaint)
 {
     TForm1 Form;
     Form.show();
@@ -200,7 +230,8 @@ TEST_F(Window, TheUsersChangeIsDrawnAtOnce)
         Form.mc1->setCurrentSection(c.Field);
         QTest::keyClick(Form.mc1, Qt::Key_Up);
         ASSERT_EQ(Form.mc1->date(), c.To);
-        // Drawn and on the screen before the event loop runs again.
+        // Drawn and on the screen once the event loop has run.
+        QApplication::processEvents();
         EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(c.To));
         EXPECT_GT(Paints.Count, PaintsBefore);
         if (c.From.month() == c.To.month() && c.From.year() == c.To.year()) {
@@ -243,5 +274,483 @@ TEST_F(Window, AFailureWhileDrawingIsShownAndThePageKept)
     QApplication::processEvents();
     Form.image1->setPixmap(QPixmap(QStringLiteral(":/phases.bmp")));
     NextYearByKeyboard(Form.mc1);
+    QApplication::processEvents();
     EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(Form.mc1->date()));
+}
+
+namespace {
+
+// The rectangle of day Day's phase picture on the 865 x 581 page of Date's month.
+QRect PictureRect(QDate Date, int Day)
+{
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(
+        static_cast<rtl::TDateTime>(Date.toJulianDay() - 2415019), 865, 581, Day);
+    return QRect(Cell.Right - 61, Cell.Top + 20, 52, 52);
+}
+
+void SendWheel(QWidget* Widget, int Angle)
+{
+    const QPointF At(400, 300);
+    QWheelEvent Wheel(At, Widget->mapToGlobal(At), QPoint(), QPoint(0, Angle), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Widget, &Wheel);
+}
+
+}  // namespace
+
+TEST_F(Window, KeysAndTheWheelMoveThePageAcrossTheYear)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+
+    // Each step from where the one before left the picker.
+    struct StepCase { const char* What; int Key; Qt::KeyboardModifiers Modifiers; int Wheel; QDate To; };
+    const StepCase Cases[] = {
+        {"PageDown into January", Qt::Key_PageDown, Qt::NoModifier, 0, QDate(2027, 1, 24)},
+        {"PageUp back to December", Qt::Key_PageUp, Qt::NoModifier, 0, QDate(2026, 12, 24)},
+        {"PageUp to November", Qt::Key_PageUp, Qt::NoModifier, 0, QDate(2026, 11, 24)},
+        {"Ctrl+PageDown a year on", Qt::Key_PageDown, Qt::ControlModifier, 0, QDate(2027, 11, 24)},
+        {"Ctrl+PageUp a year back", Qt::Key_PageUp, Qt::ControlModifier, 0, QDate(2026, 11, 24)},
+        {"a wheel notch down", 0, Qt::NoModifier, -120, QDate(2026, 12, 24)},
+        {"another notch down, into January", 0, Qt::NoModifier, -120, QDate(2027, 1, 24)},
+        {"half a notch: not yet", 0, Qt::NoModifier, -60, QDate(2027, 1, 24)},
+        {"the other half", 0, Qt::NoModifier, -60, QDate(2027, 2, 24)},
+        {"a notch up", 0, Qt::NoModifier, 120, QDate(2027, 1, 24)},
+        {"Home: today", Qt::Key_Home, Qt::NoModifier, 0, Today()},
+    };
+    for (const StepCase& c : Cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Key != 0)
+            QTest::keyClick(Form.mc1, static_cast<Qt::Key>(c.Key), c.Modifiers);
+        else
+            SendWheel(Form.Paintbox1, c.Wheel);
+        QApplication::processEvents();
+        EXPECT_EQ(Form.mc1->date(), c.To);
+        EXPECT_EQ(Form.ShownDate(), c.To);
+        EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(c.To));
+    }
+
+    // A month shorter than the day: its last day; the picker's ends hold.
+    struct EdgeCase { QDate From; int Months; QDate To; };
+    const EdgeCase Edges[] = {
+        {QDate(2027, 1, 31), 1, QDate(2027, 2, 28)},
+        {QDate(2024, 2, 29), 12, QDate(2025, 2, 28)},
+        {QDate(9999, 12, 5), 1, QDate(9999, 12, 31)},
+        {QDate(100, 1, 5), -1, QDate(100, 1, 1)},
+    };
+    for (const EdgeCase& e : Edges) {
+        Form.OpenOn(e.From);
+        Form.StepMonths(e.Months);
+        EXPECT_EQ(Form.mc1->date(), e.To) << e.From.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(Window, ATypedDateIsDrawnOnceItIsWhole)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    const QImage December = Form.Paintbox1->Surface();
+
+    // The year typed digit by digit: no page of the year 2, 20 or 202 on the way.
+    Form.mc1->setSelectedSection(QDateTimeEdit::YearSection);
+    for (const char* Digit : {"2", "0", "2"}) {
+        QTest::keyClicks(Form.mc1, QString::fromLatin1(Digit));
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), December) << "after " << Form.mc1->text().toStdString();
+        EXPECT_EQ(Form.ShownDate(), QDate(2026, 12, 24));
+    }
+    QTest::keyClicks(Form.mc1, QStringLiteral("7"));
+    QApplication::processEvents();
+    EXPECT_EQ(Form.mc1->date(), QDate(2027, 12, 24));
+    EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(QDate(2027, 12, 24)));
+
+    // Years before the picker's first, 0100: once the typing ends, the picker reads
+    // the date whose page is shown.
+    for (const char* Year : {"0099", "0001"}) {
+        SCOPED_TRACE(Year);
+        Form.mc1->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(Form.mc1, QString::fromLatin1(Year));
+        QTest::keyClick(Form.mc1, Qt::Key_Return);
+        QApplication::processEvents();
+        const QDate Picked = Form.mc1->date();
+        EXPECT_EQ(Form.mc1->text(), Form.mc1->locale().toString(Picked, Form.mc1->displayFormat()));
+        EXPECT_EQ(Form.ShownDate(), Picked);
+        EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(Picked));
+    }
+}
+
+TEST_F(Window, AFloodOfDateChangesDrawsOnlyTheLast)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    const QDate Last = QDate(2026, 12, 24).addMonths(2000);
+    const QImage Wanted = ExpectedPage(Last);
+    PaintCounter Paints;
+    Form.Paintbox1->installEventFilter(&Paints);
+
+    // 2,000 keys queued at once, as a stuck key or a flood of input leaves them.
+    for (int i = 0; i < 2000; ++i)
+        QCoreApplication::postEvent(Form.mc1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Form.Paintbox1->Surface() != Wanted && Clock.elapsed() < 5000)
+        QApplication::processEvents();
+    const qint64 Elapsed = Clock.elapsed();
+    EXPECT_EQ(Form.mc1->date(), Last);
+    EXPECT_EQ(Form.Paintbox1->Surface(), Wanted);
+    EXPECT_LT(Elapsed, 1000) << "the last page took " << Elapsed << " ms";
+    EXPECT_LE(Paints.Count, 3) << "pages drawn for changes already overtaken";
+}
+
+TEST_F(Window, KeepsItsSizeWhenResizedFromOutside)
+{
+    TForm1 Form;
+    Form.show();
+    QApplication::processEvents();
+    // What xdotool windowsize does without a window manager: the window system's
+    // window gets a new size.
+    Form.windowHandle()->resize(1100, 900);
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(Form.size(), QSize(865, 622));
+    EXPECT_EQ(Form.windowHandle()->size(), QSize(865, 622));
+    EXPECT_EQ(Form.Paintbox1->geometry(), QRect(0, 0, 865, 581));
+}
+
+TEST_F(Window, TodayIsFramedOnTheScreenAndNotOnThePage)
+{
+    TForm1 Form;
+    Form.show();
+    QApplication::processEvents();
+    const QImage Page = ExpectedPage(Today());
+    EXPECT_EQ(Form.Paintbox1->Surface(), Page) << "the page is render's";
+
+    const QRect Frame = Form.TodayFrame();
+    ASSERT_FALSE(Frame.isEmpty());
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(rtl::Date(), 865, 581, Today().day());
+    EXPECT_TRUE(QRect(Cell.Left, Cell.Top, Cell.Width(), Cell.Height()).contains(Frame));
+    const QImage Shown = Form.Paintbox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Shown.size(), Page.size());
+    int Differing = 0, Outside = 0;
+    for (int y = 0; y < Page.height(); ++y)
+        for (int x = 0; x < Page.width(); ++x)
+            if (Shown.pixel(x, y) != Page.pixel(x, y)) {
+                ++Differing;
+                Outside += !Frame.contains(x, y);
+            }
+    EXPECT_GT(Differing, 0) << "today is marked";
+    EXPECT_EQ(Outside, 0) << "the marker stays in today's cell";
+    EXPECT_EQ(Shown.pixelColor(Frame.topLeft()), QColor(255, 196, 0));
+    EXPECT_EQ(Shown.pixelColor(Frame.center()), Page.pixelColor(Frame.center())) << "a frame, not a fill";
+
+    // Another month has no marker.
+    Form.StepMonths(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(Form.TodayFrame().isEmpty());
+    EXPECT_EQ(Form.Paintbox1->grab().toImage().convertToFormat(QImage::Format_RGB32), Form.Paintbox1->Surface());
+}
+
+TEST_F(Window, ADarkThemeLeavesThePageAsItIs)
+{
+    const QDate Month(2026, 12, 1);
+    const QImage Light = ExpectedPage(Month);
+    const QPalette Saved = QApplication::palette();
+    QPalette Dark = Saved;
+    for (const QPalette::ColorRole Role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        Dark.setColor(Role, QColor(30, 30, 30));
+    for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        Dark.setColor(Role, QColor(240, 240, 240));
+    QApplication::setPalette(Dark);
+    const QImage Page = ExpectedPage(Month);
+    TForm1 Form;
+    Form.OpenOn(Month);
+    Form.show();
+    QApplication::processEvents();
+    const QImage Window = Form.Paintbox1->Surface();
+    QApplication::setPalette(Saved);
+
+    EXPECT_EQ(Page, Light);
+    EXPECT_EQ(Window, Light);
+    // The title on the pale yellow band and the weekday names on the white one are
+    // dark: their darkest pixels are near black.
+    for (const QRect Band : {QRect(60, 25, 745, 35), QRect(60, 62, 745, 35)}) {
+        int Darkest = 255;
+        for (int y = Band.top(); y <= Band.bottom(); ++y)
+            for (int x = Band.left(); x <= Band.right(); ++x)
+                Darkest = std::min(Darkest, qGray(Page.pixel(x, y)));
+        EXPECT_LT(Darkest, 40) << Band.y();
+    }
+}
+
+TEST_F(Window, AccessibleNames)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    QAccessibleInterface* Page = QAccessible::queryAccessibleInterface(Form.Paintbox1);
+    QAccessibleInterface* Picker = QAccessible::queryAccessibleInterface(Form.mc1);
+    ASSERT_NE(Page, nullptr);
+    ASSERT_NE(Picker, nullptr);
+    EXPECT_EQ(Page->text(QAccessible::Name), QStringLiteral("Декабрь 2026"));
+    EXPECT_EQ(Picker->text(QAccessible::Name), QStringLiteral("Григорианский календарь"));
+    EXPECT_EQ(Form.label1->buddy(), Form.mc1);
+
+    // Each day is a cell named by its date, its tooltip as its description.
+    ASSERT_EQ(Page->childCount(), 31);
+    QAccessibleInterface* Cell = Page->child(23);
+    ASSERT_NE(Cell, nullptr);
+    EXPECT_EQ(Cell->role(), QAccessible::Cell);
+    EXPECT_EQ(Cell->text(QAccessible::Name), QStringLiteral("24 декабря 2026, четверг"));
+    EXPECT_EQ(Cell->text(QAccessible::Description), Form.DayToolTip(24));
+    EXPECT_EQ(Page->indexOfChild(Cell), 23);
+    EXPECT_EQ(Page->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
+
+    QTest::keyClick(Form.mc1, Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(Page->text(QAccessible::Name), QStringLiteral("Январь 2027"));
+    EXPECT_EQ(Page->childCount(), 31);
+    EXPECT_EQ(Page->child(0)->text(QAccessible::Name), QStringLiteral("1 января 2027, пятница"));
+}
+
+TEST_F(Window, TheContextMenu)
+{
+    TForm1 Form;
+    QStringList Texts;
+    for (const QAction* Action : Form.PageMenu->actions())
+        if (!Action->isSeparator())
+            Texts << Action->text();
+    EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
+                                  QStringLiteral("Печать…"), QStringLiteral("Вид из Южного полушария"),
+                                  QStringLiteral("О программе")}));
+    EXPECT_TRUE(Form.SouthernAction->isCheckable());
+
+    // A right click on the page opens it there.
+    Form.show();
+    QApplication::processEvents();
+    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(300, 200), Form.Paintbox1->mapToGlobal(QPoint(300, 200)));
+    QApplication::sendEvent(Form.Paintbox1, &Click);
+    EXPECT_TRUE(Form.PageMenu->isVisible());
+    Form.PageMenu->close();
+
+    Form.OpenOn(QDate(2030, 5, 5));
+    Form.TodayAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Form.mc1->date(), Today());
+    EXPECT_EQ(Form.Paintbox1->Surface(), ExpectedPage(Today()));
+
+    const QString About = TForm1::AboutText();
+    for (const char* Part : {"Календарь фаз Луны", "1.0.0", "VSOP87", "20″", "USGS", "Clementine"})
+        EXPECT_TRUE(About.contains(QString::fromUtf8(Part))) << Part;
+}
+
+TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
+{
+    QTemporaryDir Settings;
+    ASSERT_TRUE(Settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
+    const QString File = Settings.path() + QStringLiteral("/Lunacal/lunacal.conf");
+    const QDate Month(2026, 12, 1);
+    const QImage North = ExpectedPage(Month);
+    // The southern page: the northern one with each day's picture turned in place.
+    QImage South = North;
+    {
+        QPainter Painter(&South);
+        for (int Day = 1; Day <= 31; ++Day) {
+            const QRect Rect = PictureRect(Month, Day);
+            Painter.drawImage(Rect.topLeft(), North.copy(Rect).mirrored(true, true));
+        }
+    }
+    ASSERT_NE(South, North);
+
+    {
+        TForm1 Form;
+        EXPECT_FALSE(Form.SouthernView()) << "off by default";
+        EXPECT_FALSE(Form.SouthernAction->isChecked());
+        Form.OpenOn(Month);
+        Form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), North);
+        Form.SouthernAction->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(Form.SouthernView());
+        EXPECT_EQ(Form.Paintbox1->Surface(), South);
+    }
+    {
+        TForm1 Form;
+        EXPECT_TRUE(Form.SouthernView()) << "remembered";
+        EXPECT_TRUE(Form.SouthernAction->isChecked());
+        Form.OpenOn(Month);
+        Form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), South);
+        Form.SouthernAction->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), North);
+    }
+    {
+        TForm1 Form;
+        EXPECT_FALSE(Form.SouthernView());
+    }
+
+    // A settings file that cannot be read: the default, and the window works on.
+    // (A folder in the file's place cannot be read or written, even by root.)
+    ASSERT_TRUE(QFile::remove(File));
+    ASSERT_TRUE(QDir().mkpath(File));
+    {
+        TForm1 Form;
+        EXPECT_FALSE(Form.SouthernView());
+        Form.OpenOn(Month);
+        Form.show();
+        QApplication::processEvents();
+        Form.SouthernAction->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(Form.SouthernView()) << "kept for this run";
+        EXPECT_EQ(Form.Paintbox1->Surface(), South);
+    }
+    EXPECT_TRUE(QFileInfo(File).isDir());
+}
+
+TEST_F(Window, SavesThePageThroughARename)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    const QString Path = Folder.filePath(QStringLiteral("page.png"));
+
+    // A new file, and an existing one replaced whole.
+    for (const char* What : {"new", "replaced"}) {
+        SCOPED_TRACE(What);
+        EXPECT_EQ(Form.SavePage(Path), QString());
+        EXPECT_EQ(QImage(Path).convertToFormat(QImage::Format_RGB32), Form.Paintbox1->Surface());
+        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("page.png")}))
+            << "no temporary file left";
+    }
+    // Where it cannot be written: the reason, and nothing lost.
+    const QByteArray Before = [&] { QFile F(Path); F.open(QIODevice::ReadOnly); return F.readAll(); }();
+    EXPECT_FALSE(Form.SavePage(Folder.filePath(QStringLiteral("missing/page.png"))).isEmpty());
+    EXPECT_FALSE(Form.SavePage(Folder.path()).isEmpty()) << "a folder";
+    QFile After(Path);
+    ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+    EXPECT_EQ(After.readAll(), Before);
+}
+
+TEST_F(Window, PrintsThePageScaledToThePaper)
+{
+    const QString Rasteriser = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (Rasteriser.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    QTemporaryDir Folder;
+    QPrinter Printer(QPrinter::HighResolution);
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+    Printer.setOutputFileName(Folder.filePath(QStringLiteral("page.pdf")));
+    Printer.setPageSize(QPageSize(QPageSize::A4));
+    Printer.setPageOrientation(QPageLayout::Landscape);
+    ASSERT_TRUE(Form.PrintPage(Printer));
+
+    QProcess Process;
+    Process.start(Rasteriser, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), Folder.filePath(QStringLiteral("page.pdf")),
+                               Folder.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(Process.waitForFinished(30000));
+    ASSERT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
+    const QImage Paper = QImage(Folder.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Paper.isNull());
+    // A4 landscape at 40 dpi is about 468 x 331 pixels; the page fills its width or
+    // its height, the header band's pale yellow and the black cells are there.
+    QRect Ink;
+    int Yellow = 0, Black = 0;
+    for (int y = 0; y < Paper.height(); ++y)
+        for (int x = 0; x < Paper.width(); ++x) {
+            const QColor C = Paper.pixelColor(x, y);
+            if (C.red() > 240 && C.green() > 240 && C.blue() > 120 && C.blue() < 200)
+                ++Yellow;
+            if (qGray(C.rgb()) < 20)
+                ++Black, Ink |= QRect(x, y, 1, 1);
+        }
+    EXPECT_GT(Yellow, 500);
+    EXPECT_GT(Black, 20000);
+    EXPECT_GT(Ink.width(), Paper.width() * 0.75) << "scaled to the paper";
+}
+
+TEST_F(Window, AHoverOverADayShowsItsDetails)
+{
+    TForm1 Form;
+    const QDate Month(2026, 12, 1);
+    Form.OpenOn(Month);
+    Form.show();
+    QApplication::processEvents();
+    const auto Zone = civil::TIanaZone::System();
+    const day_details::TMonthDetails Details(2026, 12, *Zone);
+
+    // The full moon of the 24th, the first quarter of the 17th, the 13th with nothing.
+    for (const int Day : {24, 17, 13}) {
+        SCOPED_TRACE(Day);
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(
+            static_cast<rtl::TDateTime>(Month.toJulianDay() - 2415019), 865, 581, Day);
+        for (const QPoint At : {QPoint(Cell.Left + 5, Cell.Top + 5), QPoint(Cell.Right - 3, Cell.Bottom - 3)}) {
+            EXPECT_EQ(Form.DayAt(At), Day);
+            QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));
+            QApplication::sendEvent(Form.Paintbox1, &Help);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QString::fromStdString(Details.DayText(Day)));
+        }
+    }
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("13 декабря 2026, воскресенье\n")));
+    // The margin and the empty cells have none.
+    for (const QPoint At : {QPoint(10, 300), QPoint(400, 40), QPoint(60, 110)}) {
+        EXPECT_EQ(Form.DayAt(At), 0) << At.x() << ", " << At.y();
+        QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));
+        QApplication::sendEvent(Form.Paintbox1, &Help);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    }
+}
+
+TEST_F(Window, ThePanelShowsTheMonthsPhases)
+{
+    TForm1 Form;
+    Form.OpenOn(QDate(2026, 12, 24));
+    Form.show();
+    QApplication::processEvents();
+    const auto Zone = civil::TIanaZone::System();
+    const auto Lines = day_details::TMonthDetails(2026, 12, *Zone).PhaseLines();
+    EXPECT_EQ(Form.label2->text(), QString::fromStdString(Lines[0] + "\n" + Lines[1]));
+    // Right of the picker, within the 41-pixel panel, each line in full.
+    EXPECT_EQ(Form.label2->parentWidget(), Form.Panel1);
+    EXPECT_GT(Form.label2->x(), Form.mc1->geometry().right());
+    EXPECT_LE(Form.label2->geometry().right(), 864);
+    EXPECT_GE(Form.label2->y(), 0);
+    EXPECT_LE(Form.label2->geometry().bottom(), 40);
+    const QFontMetrics Metrics(Form.label2->font());
+    for (const std::string& Line : Lines)
+        EXPECT_LE(Metrics.horizontalAdvance(QString::fromStdString(Line)), Form.label2->width()) << Line;
+    EXPECT_LE(2 * Metrics.lineSpacing(), Form.label2->height());
+    EXPECT_EQ(Form.label1->geometry().topLeft(), QPoint(16, 14)) << "the label stays";
+    EXPECT_EQ(Form.mc1->geometry(), QRect(201, 10, 129, 24)) << "the picker stays";
+
+    // The page's description for a screen reader: the same phases.
+    QAccessibleInterface* Page = QAccessible::queryAccessibleInterface(Form.Paintbox1);
+    EXPECT_EQ(Page->text(QAccessible::Description),
+              QString::fromStdString(day_details::TMonthDetails(2026, 12, *Zone).PhaseSummary()));
+
+    // They follow the page to another month.
+    QTest::keyClick(Form.mc1, Qt::Key_PageDown);
+    const auto January = day_details::TMonthDetails(2027, 1, *Zone).PhaseLines();
+    const QString Wanted = QString::fromStdString(January[0] + "\n" + January[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, 2000)) << Form.label2->text().toStdString();
 }

@@ -1,7 +1,6 @@
 #include "app/vcl/controls_qt.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 
 #include "app/vcl/graphics_qt.h"
 
@@ -42,26 +41,38 @@ void TPaintBox::Present()
 
 void TPaintBox::paintEvent(QPaintEvent* /*Event*/)
 {
+    // Moved to a screen of another pixel ratio: a surface for that one.
+    if (!FSurface.isNull() && FSurface.devicePixelRatio() != devicePixelRatioF())
+        MakeSurface();
     if (!FPresenting && OnPaint) {
         const TFlagGuard Guard(FInPaintEvent);
         OnPaint();
     }
     QPainter Painter(this);
     Painter.drawImage(0, 0, FSurface);
+    if (OnOverlay)
+        OnOverlay(Painter);
 }
 
-void TPaintBox::resizeEvent(QResizeEvent* Event)
+void TPaintBox::resizeEvent(QResizeEvent* /*Event*/)
 {
-    const QSize Size = Event->size();
+    MakeSurface();
+}
+
+void TPaintBox::MakeSurface()
+{
+    const QSize Size = size();
     if (Size.isEmpty()) {
         FSurface = QImage();
         return;
     }
-    QImage Surface(Size, QImage::Format_RGB32);
+    const qreal Ratio = devicePixelRatioF();
+    QImage Surface(Size * Ratio, QImage::Format_RGB32);
+    Surface.setDevicePixelRatio(Ratio);
     Surface.fill(Qt::white);
     if (!FSurface.isNull()) {
         QPainter Painter(&Surface);
-        Painter.drawImage(0, 0, FSurface);
+        Painter.drawImage(QRectF(QPointF(0, 0), FSurface.deviceIndependentSize()), FSurface);
     }
     FSurface = std::move(Surface);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
@@ -26,11 +27,17 @@ public:
     // The canvas over the surface; valid as long as the paint box.
     TCanvas& Canvas() { return *FCanvas; }
 
-    // The surface as it stands: what the widget shows.
+    // The surface as it stands: what the widget shows. It holds the widget's size
+    // times the device pixel ratio of the widget's screen in pixels (its
+    // devicePixelRatio()), drawn on in the widget's own (logical) pixels.
     const QImage& Surface() const { return FSurface; }
 
     // Runs at every paint event, before the surface is shown.
     std::function<void()> OnPaint;
+
+    // Runs at every paint event after the surface is shown, with the painter on the
+    // widget: what is drawn here is on the screen only, never on the surface.
+    std::function<void(QPainter&)> OnOverlay;
 
     // Shows the surface on the screen now (a synchronous repaint, which does not run
     // OnPaint again). Within OnPaint it does nothing: the paint event shows the
@@ -42,6 +49,10 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    // A surface of the widget's size at its current device pixel ratio, keeping what
+    // the old one showed.
+    void MakeSurface();
+
     QImage FSurface;
     std::unique_ptr<TCanvas> FCanvas;
     bool FInPaintEvent = false;

@@ -43,13 +43,25 @@ QString FromUtf8(const std::string& Text)
 // A plain copy of Source's pixels (scaled to Dest's size only when the sizes differ);
 // the part of SourceRect outside Source counts as black. The pixels are taken out
 // first, so a canvas may copy from itself.
+// Rectangles are in pixels of the drawing layer; an image drawn at a device pixel
+// ratio above 1 has that many of its own pixels to one of them.
 void CopyPixels(QImage& Target, const QRect& Dest, const QImage& Source, const QRect& SourceRect)
 {
     if (Dest.width() <= 0 || Dest.height() <= 0 || SourceRect.width() <= 0 || SourceRect.height() <= 0)
         return;
-    const QImage Part = Source.copy(SourceRect).convertToFormat(QImage::Format_RGB32);
+    const qreal Ratio = Source.devicePixelRatio();
+    const QRect DeviceRect = Ratio == 1.0 ? SourceRect
+                                          : QRect(qRound(SourceRect.x() * Ratio), qRound(SourceRect.y() * Ratio),
+                                                  qRound(SourceRect.width() * Ratio), qRound(SourceRect.height() * Ratio));
     QPainter Painter(&Target);
     Painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Straight from the source where it is another image of the target's format; a
+    // copy first where a canvas copies from itself or the format differs.
+    if (Source.format() == QImage::Format_RGB32 && Source.constBits() != Target.constBits()) {
+        Painter.drawImage(QRectF(Dest), Source, QRectF(DeviceRect));
+        return;
+    }
+    const QImage Part = Source.copy(DeviceRect).convertToFormat(QImage::Format_RGB32);
     Painter.drawImage(Dest, Part);
 }
 
@@ -129,7 +141,8 @@ void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
     const QImage& From = qt::BitmapImage(Graphic);
     if (!CanDraw(Image) || From.isNull())
         return;
-    CopyPixels(*Image, QRect(X, Y, From.width(), From.height()), From, From.rect());
+    const QRect Whole(0, 0, Graphic.Width(), Graphic.Height());
+    CopyPixels(*Image, Whole.translated(X, Y), From, Whole);
 }
 
 TBitmap::TBitmap() : FPixels(std::make_unique<Pixels>())
@@ -162,7 +175,9 @@ void TBitmap::Resize(int Width, int Height)
         return;
     QImage Image;
     if (Width > 0 && Height > 0) {
-        Image = QImage(Width, Height, QImage::Format_RGB32);
+        const qreal Ratio = qt::BitmapPixelRatio();
+        Image = QImage(qRound(Width * Ratio), qRound(Height * Ratio), QImage::Format_RGB32);
+        Image.setDevicePixelRatio(Ratio);
         if (Image.isNull())
             throw rtl::Exception("Out of system resources: no memory for a bitmap of " +
                                  std::to_string(Width) + " x " + std::to_string(Height) + " pixels");
@@ -179,6 +194,25 @@ void TBitmap::Resize(int Width, int Height)
 }
 
 namespace qt {
+
+namespace {
+thread_local qreal GBitmapPixelRatio = 1.0;
+}
+
+TPixelRatioScope::TPixelRatioScope(qreal Ratio) : FPrevious(GBitmapPixelRatio)
+{
+    GBitmapPixelRatio = Ratio > 0 ? Ratio : 1.0;
+}
+
+TPixelRatioScope::~TPixelRatioScope()
+{
+    GBitmapPixelRatio = FPrevious;
+}
+
+qreal BitmapPixelRatio()
+{
+    return GBitmapPixelRatio;
+}
 
 std::unique_ptr<TCanvas> CanvasOnImage(QImage& Image)
 {

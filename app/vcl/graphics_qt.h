@@ -22,7 +22,7 @@ struct TCanvasImpl {
 };
 
 // A bitmap's pixels: an opaque 32-bit image (QImage::Format_RGB32), null while the
-// bitmap is 0 pixels wide or high.
+// bitmap is 0 pixels wide or high; Width and Height in the drawing layer's pixels.
 struct TBitmap::Pixels {
     QImage Image;
     int Width = 0;
@@ -34,6 +34,23 @@ namespace qt {
 // A canvas drawing on Image, which must outlive the canvas. An image to draw on must
 // be of a format QPainter paints on (RGB32 or ARGB32); any image may be copied from.
 std::unique_ptr<TCanvas> CanvasOnImage(QImage& Image);
+
+// The device pixel ratio of the bitmaps sized while a scope lives (1 outside any):
+// a bitmap of Width x Height pixels then holds Width * Ratio x Height * Ratio device
+// pixels, and everything drawn on it or copied from it is given in its own pixels as
+// before. The window draws the page so at the screen's ratio, crisp on a HiDPI screen
+// with the page's geometry unchanged. Scopes nest; each thread has its own.
+class TPixelRatioScope {
+public:
+    explicit TPixelRatioScope(qreal Ratio);
+    ~TPixelRatioScope();
+    TPixelRatioScope(const TPixelRatioScope&) = delete;
+    TPixelRatioScope& operator=(const TPixelRatioScope&) = delete;
+
+private:
+    qreal FPrevious;
+};
+qreal BitmapPixelRatio();
 
 // The image a bitmap's canvas draws on.
 QImage& BitmapImage(TBitmap& Bitmap);

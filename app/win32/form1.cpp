@@ -1,12 +1,24 @@
 #include "app/win32/form1.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <uxtheme.h>
+#include <wincodec.h>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 #include "app/uzeffor_russ.h"
 #include "app/win32/graphics_gdi.h"
+
+#ifndef LUNACAL_VERSION
+#define LUNACAL_VERSION "unknown"
+#endif
+#define LUNACAL_WIDEN2(Text) L##Text
+#define LUNACAL_WIDEN(Text) LUNACAL_WIDEN2(Text)
+#define LUNACAL_VERSION_W LUNACAL_WIDEN(LUNACAL_VERSION)
 
 namespace form1 {
 
@@ -29,6 +41,16 @@ constexpr int PickerLeft = 201, PickerTop = 10, PickerWidth = 129, PickerHeight 
 constexpr SYSTEMTIME StoredDate = {2003, 12, 5, 5, 15, 4, 4, 0};
 
 constexpr const wchar_t* SheetResource = L"PHASES";
+constexpr int PageHeight = ClientHeight - PanelHeight;  // Paintbox1: 865 x 581
+// label2, the month's phases in two lines of 10-pixel text right of the picker.
+constexpr int PhasesLeft = 338, PhasesTop = 3, PhasesWidth = 524, PhasesHeight = 35;
+// The marker of today: a frame two pixels wide inside the cell's grey outline.
+constexpr COLORREF TodayColor = RGB(255, 196, 0);
+constexpr int TodayLine = 2;
+// The context menu's commands.
+enum : UINT { CmdToday = 1, CmdSave, CmdPrint, CmdSouthern, CmdAbout };
+constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
+constexpr const wchar_t* SouthernValue = L"SouthernHemisphere";
 constexpr const wchar_t* IconResource = L"MAINICON";
 
 [[noreturn]] void RaiseLastError(const char* What)
@@ -48,7 +70,83 @@ HFONT MakeFont(const char* Face, int Height, BYTE CharSet)
 
 TForm1* Form1 = nullptr;  // the one instance, for the window procedures
 
+SYSTEMTIME ToSystemTime(rtl::TDateTime Instant)
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(Instant, Year, Month, Day);
+    const double Fraction = Instant - std::floor(Instant);
+    const long long Milliseconds = std::min(86399999LL, std::llround(Fraction * 86400000.0));
+    SYSTEMTIME Time{};
+    Time.wYear = Year;
+    Time.wMonth = Month;
+    Time.wDay = Day;
+    Time.wHour = static_cast<WORD>(Milliseconds / 3600000);
+    Time.wMinute = static_cast<WORD>(Milliseconds / 60000 % 60);
+    Time.wSecond = static_cast<WORD>(Milliseconds / 1000 % 60);
+    Time.wMilliseconds = static_cast<WORD>(Milliseconds % 1000);
+    return Time;
+}
+
+long long Milliseconds(const SYSTEMTIME& Time)
+{
+    FILETIME File;
+    SystemTimeToFileTime(&Time, &File);
+    return static_cast<long long>((static_cast<unsigned long long>(File.dwHighDateTime) << 32 | File.dwLowDateTime) /
+                                  10000);
+}
+
+std::wstring Wide(const std::string& Utf8)
+{
+    std::wstring Text = vcl::gdi::Utf8ToUtf16(Utf8);
+    // The controls break lines at CR LF.
+    std::wstring Lines;
+    for (const wchar_t c : Text) {
+        if (c == L'\n')
+            Lines += L'\r';
+        Lines += c;
+    }
+    return Lines;
+}
+
 }  // namespace
+
+TWindowsZone::TWindowsZone()
+{
+    FKnown = GetDynamicTimeZoneInformation(&FZone) != TIME_ZONE_ID_INVALID;
+}
+
+std::int32_t TWindowsZone::OffsetSeconds(rtl::TDateTime Universal) const
+{
+    if (!FKnown)
+        return 0;
+    const SYSTEMTIME Utc = ToSystemTime(Universal);
+    SYSTEMTIME Local;
+    TIME_ZONE_INFORMATION Year{};
+    if (Utc.wYear < 1601 || Utc.wYear > 30827 ||
+        !GetTimeZoneInformationForYear(Utc.wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&FZone), &Year) ||
+        !SystemTimeToTzSpecificLocalTime(&Year, &Utc, &Local))
+        return static_cast<std::int32_t>(-FZone.Bias * 60);  // Bias: minutes west of UT
+    return static_cast<std::int32_t>((Milliseconds(Local) - Milliseconds(Utc)) / 1000);
+}
+
+bool ReadSouthernSetting()
+{
+    DWORD Value = 0, Size = sizeof Value;
+    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, SouthernValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
+               ERROR_SUCCESS &&
+           Value == 1;
+}
+
+void WriteSouthernSetting(bool Southern)
+{
+    HKEY Key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    const DWORD Value = Southern ? 1 : 0;
+    RegSetValueExW(Key, SouthernValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Value), sizeof Value);
+    RegCloseKey(Key);
+}
 
 TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
 {
@@ -88,6 +186,9 @@ TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
 
     Fimage1 = std::make_unique<vcl::TBitmap>();
     vcl::gdi::LoadBitmapResource(*Fimage1, Instance, SheetResource);
+    FSouthern = ReadSouthernSetting();
+    RebuildSheet();
+    FPage = std::make_unique<vcl::TBitmap>();
 
     // bsSingle with biSystemMenu only: a caption, a thin fixed frame, the system
     // menu and its close box; no sizing border, no minimise and no maximise box.
@@ -101,6 +202,7 @@ TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
     if (!FHandle)
         RaiseLastError("CreateWindowExW(TForm1)");
     CreateControls();
+    CreateToolTips();
 }
 
 TForm1::~TForm1()
@@ -110,6 +212,7 @@ TForm1::~TForm1()
     Form1 = nullptr;
     DeleteObject(FPanelFont);
     DeleteObject(FLabelFont);
+    DeleteObject(FPhaseFont);
     DeleteObject(FPanelBrush);
 }
 
@@ -149,6 +252,13 @@ void TForm1::CreateControls()
     if (!Fmc1)
         RaiseLastError("CreateWindowExW(mc1)");
     SendMessageW(Fmc1, WM_SETFONT, reinterpret_cast<WPARAM>(FPanelFont), FALSE);
+
+    FPhaseFont = MakeFont("Verdana", -10, DEFAULT_CHARSET);
+    FLabel2 = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, PhasesLeft,
+                              PhasesTop, PhasesWidth, PhasesHeight, FPanel1, nullptr, FInstance, nullptr);
+    if (!FLabel2)
+        RaiseLastError("CreateWindowExW(label2)");
+    SendMessageW(FLabel2, WM_SETFONT, reinterpret_cast<WPARAM>(FPhaseFont), FALSE);
     FSettingDate = true;
     SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&StoredDate));
     FSettingDate = false;
@@ -173,15 +283,7 @@ void TForm1::FormActivate()
     // set from code, it is no change by the user.
     std::uint16_t Year, Month, Day;
     rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-    SYSTEMTIME Picked = StoredDate;
-    SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked));
-    Picked.wYear = Year;
-    Picked.wMonth = Month;
-    Picked.wDay = Day;
-    Picked.wDayOfWeek = static_cast<WORD>(rtl::DayOfWeek(rtl::Date()) - 1);
-    FSettingDate = true;
-    SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&Picked));
-    FSettingDate = false;
+    SetPickedDate(Year, Month, Day);
 }
 
 rtl::TDateTime TForm1::PickedDate() const
@@ -196,8 +298,379 @@ void TForm1::Paintbox1Paint(HDC DC)
     RECT Client;
     GetClientRect(FHandle, &Client);
     const int Width = Client.right, Height = Client.bottom - PanelHeight;
-    auto Canvas = vcl::gdi::CanvasOnDC(DC);
-    uzeffor_russ::PaintMonthPage(PickedDate(), Width, Height, *Canvas, &Fimage1->Canvas());
+    const rtl::TDateTime Picked = PickedDate();
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(Picked, Year, Month, Day);
+    // The page of a month is drawn once; a repaint of the same month copies it.
+    if (Year != FPageYear || Month != FPageMonth || FSouthern != FPageSouthern || FPage->Width() != Width ||
+        FPage->Height() != Height) {
+        FPageYear = 0;
+        FPage->SetWidth(Width);
+        FPage->SetHeight(Height);
+        uzeffor_russ::PaintMonthPage(Picked, Width, Height, FPage->Canvas(), &FSheet->Canvas());
+        FPageYear = Year;
+        FPageMonth = Month;
+        FPageSouthern = FSouthern;
+    }
+    BitBlt(DC, 0, 0, Width, Height, FPage->Store().DC, 0, 0, SRCCOPY);
+    DrawTodayFrame(DC);
+    UpdateMonthTexts();
+}
+
+// The grid position of the shown month's day 1.
+int TForm1::FirstPosition() const
+{
+    return uzeffor_russ::FirstDayPosition(PickedDate());
+}
+
+void TForm1::DrawTodayFrame(HDC DC)
+{
+    std::uint16_t Year, Month, Day, TodayYear, TodayMonth, TodayDay;
+    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(rtl::Date(), TodayYear, TodayMonth, TodayDay);
+    if (Year != TodayYear || Month != TodayMonth)
+        return;
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(rtl::Date(), ClientWidth, PageHeight, TodayDay);
+    const RECT Frame{Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1};
+    HBRUSH Brush = CreateSolidBrush(TodayColor);
+    const RECT Bars[] = {
+        {Frame.left, Frame.top, Frame.right, Frame.top + TodayLine},
+        {Frame.left, Frame.bottom - TodayLine, Frame.right, Frame.bottom},
+        {Frame.left, Frame.top, Frame.left + TodayLine, Frame.bottom},
+        {Frame.right - TodayLine, Frame.top, Frame.right, Frame.bottom},
+    };
+    for (const RECT& Bar : Bars)
+        FillRect(DC, &Bar, Brush);
+    DeleteObject(Brush);
+}
+
+const day_details::TMonthDetails& TForm1::Details()
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month)
+        FDetails = std::make_unique<day_details::TMonthDetails>(Year, Month, FZone);
+    return *FDetails;
+}
+
+// The panel's phases follow the page drawn, once per month shown.
+void TForm1::UpdateMonthTexts()
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    if (Year == FDescribedYear && Month == FDescribedMonth)
+        return;
+    FDescribedYear = Year;
+    FDescribedMonth = Month;
+    const auto Lines = Details().PhaseLines();
+    SetWindowTextW(FLabel2, Wide(Lines[0] + "\n" + Lines[1]).c_str());
+}
+
+// One tool per cell of the grid, whose text the form gives when the tip is about to
+// show (TTN_GETDISPINFOW): the day's details, or nothing for an empty cell.
+void TForm1::CreateToolTips()
+{
+    FToolTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FHandle, nullptr,
+                                FInstance, nullptr);
+    if (!FToolTips)
+        return;  // the page works without its tips
+    SendMessageW(FToolTips, TTM_SETMAXTIPWIDTH, 0, 420);
+    SendMessageW(FToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    const auto [cw, m, rh] = uzeffor_russ::PageGeometry(ClientWidth, PageHeight);
+    for (int p = 0; p < 42; ++p) {
+        const int c = p % 7, r = p / 7;
+        TOOLINFOW Tool{};
+        Tool.cbSize = sizeof Tool;
+        Tool.uFlags = TTF_SUBCLASS;
+        Tool.hwnd = FHandle;
+        Tool.uId = static_cast<UINT_PTR>(p);
+        Tool.rect = {m + c * cw, 98 + r * rh, m + (c + 1) * cw, 98 + (r + 1) * rh};
+        Tool.hinst = FInstance;
+        Tool.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(FToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
+    }
+}
+
+const wchar_t* TForm1::DayToolTip(UINT_PTR Cell)
+{
+    FTipText.clear();
+    try {
+        const int Day = static_cast<int>(Cell) - FirstPosition() + 1;
+        FTipText = Wide(Details().DayText(Day));
+    } catch (const std::exception& E) {
+        FTipText = vcl::gdi::Utf8ToUtf16(E.what());
+    }
+    return FTipText.c_str();
+}
+
+void TForm1::SetPickedDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day)
+{
+    SYSTEMTIME Picked = StoredDate;
+    SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked));
+    Picked.wYear = Year;
+    Picked.wMonth = Month;
+    Picked.wDay = Day;
+    Picked.wDayOfWeek = static_cast<WORD>(rtl::DayOfWeek(rtl::EncodeDate(Year, Month, Day)) - 1);
+    FSettingDate = true;
+    SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&Picked));
+    FSettingDate = false;
+}
+
+void TForm1::StepMonths(int Months)
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    // The picker's range: 1752-09-14 .. 9999-12-31.
+    int Index = Year * 12 + (Month - 1) + Months;
+    Index = std::clamp(Index, 1752 * 12 + 9, 9999 * 12 + 11);
+    const auto NewYear = static_cast<std::uint16_t>(Index / 12), NewMonth = static_cast<std::uint16_t>(Index % 12 + 1);
+    auto NewDay = std::min<std::uint16_t>(Day, static_cast<std::uint16_t>(rtl::detail::DaysInMonth(NewYear, NewMonth)));
+    if (NewYear == 1752 && NewMonth == 9 && NewDay < 14)
+        NewDay = 14;
+    SetPickedDate(NewYear, NewMonth, NewDay);
+    PaintOnChange();
+}
+
+void TForm1::GoToday()
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(rtl::Date(), Year, Month, Day);
+    SetPickedDate(Year, Month, Day);
+    PaintOnChange();
+}
+
+bool TForm1::PreTranslate(const MSG& Message)
+{
+    if (!FHandle || (Message.hwnd != FHandle && !IsChild(FHandle, Message.hwnd)))
+        return false;
+    if (Message.message == WM_KEYDOWN) {
+        const bool Control = GetKeyState(VK_CONTROL) < 0;
+        switch (Message.wParam) {
+        case VK_PRIOR:
+            StepMonths(Control ? -12 : -1);
+            return true;
+        case VK_NEXT:
+            StepMonths(Control ? 12 : 1);
+            return true;
+        case VK_HOME:
+            if (Control)
+                return false;
+            GoToday();
+            return true;
+        }
+        return false;
+    }
+    if (Message.message == WM_MOUSEWHEEL) {
+        POINT At{static_cast<short>(LOWORD(Message.lParam)), static_cast<short>(HIWORD(Message.lParam))};
+        ScreenToClient(FHandle, &At);
+        if (At.x < 0 || At.y < 0 || At.x >= ClientWidth || At.y >= PageHeight)
+            return false;
+        // A month per notch, towards the user the next; finer wheels add up.
+        FWheel += GET_WHEEL_DELTA_WPARAM(Message.wParam);
+        const int Notches = FWheel / WHEEL_DELTA;
+        FWheel -= Notches * WHEEL_DELTA;
+        if (Notches != 0)
+            StepMonths(-Notches);
+        return true;
+    }
+    return false;
+}
+
+void TForm1::RebuildSheet()
+{
+    FSheet = std::make_unique<vcl::TBitmap>();
+    FSheet->SetWidth(Fimage1->Width());
+    FSheet->SetHeight(Fimage1->Height());
+    BitBlt(FSheet->Store().DC, 0, 0, Fimage1->Width(), Fimage1->Height(), Fimage1->Store().DC, 0, 0, SRCCOPY);
+    if (!FSouthern)
+        return;
+    // Each picture turned by 180 degrees in its place, on the DIB's 32-bit pixels.
+    GdiFlush();
+    auto* Bits = static_cast<std::uint32_t*>(FSheet->Store().Bits);
+    const int Stride = FSheet->Width();
+    for (int k = 0; k < 28; ++k) {
+        const vcl::TRect R = uzeffor_russ::SheetPictureRect(k);
+        std::vector<std::uint32_t> Picture;
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x)
+                Picture.push_back(Bits[y * Stride + x]);
+        std::size_t i = Picture.size();
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x)
+                Bits[y * Stride + x] = Picture[--i];
+    }
+}
+
+void TForm1::SetSouthern(bool Southern)
+{
+    FSouthern = Southern;
+    WriteSouthernSetting(Southern);
+    RebuildSheet();
+    InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TForm1::ShowPageMenu(int X, int Y)
+{
+    HMENU Menu = CreatePopupMenu();
+    if (!Menu)
+        return;
+    AppendMenuW(Menu, MF_STRING, CmdToday, L"Сегодня");
+    AppendMenuW(Menu, MF_STRING, CmdSave, L"Сохранить страницу…");
+    AppendMenuW(Menu, MF_STRING, CmdPrint, L"Печать…");
+    AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(Menu, MF_STRING | (FSouthern ? MF_CHECKED : MF_UNCHECKED), CmdSouthern, L"Вид из Южного полушария");
+    AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(Menu, MF_STRING, CmdAbout, L"О программе");
+    const UINT Command = static_cast<UINT>(
+        TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, X, Y, 0, FHandle, nullptr));
+    DestroyMenu(Menu);
+    switch (Command) {
+    case CmdToday:
+        GoToday();
+        break;
+    case CmdSave:
+        SavePage();
+        break;
+    case CmdPrint:
+        PrintPage();
+        break;
+    case CmdSouthern:
+        SetSouthern(!FSouthern);
+        break;
+    case CmdAbout:
+        ShowAbout();
+        break;
+    }
+}
+
+// The page as shown, as PNG through the Windows Imaging Component, written to a
+// temporary file beside the target and moved over it once complete.
+void TForm1::SavePage()
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    wchar_t Path[MAX_PATH] = {};
+    swprintf(Path, MAX_PATH, L"lunacal-%04u-%02u.png", unsigned{Year}, unsigned{Month});
+    OPENFILENAMEW Dialog{};
+    Dialog.lStructSize = sizeof Dialog;
+    Dialog.hwndOwner = FHandle;
+    Dialog.lpstrFilter = L"PNG (*.png)\0*.png\0";
+    Dialog.lpstrFile = Path;
+    Dialog.nMaxFile = MAX_PATH;
+    Dialog.lpstrDefExt = L"png";
+    Dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&Dialog))
+        return;
+    if (FPageYear == 0)
+        return;
+    const std::wstring Target = Path, Temporary = Target + L".tmp";
+    HRESULT Result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const bool Initialized = SUCCEEDED(Result);
+    IWICImagingFactory* Factory = nullptr;
+    IWICStream* Stream = nullptr;
+    IWICBitmapEncoder* Encoder = nullptr;
+    IWICBitmapFrameEncode* Frame = nullptr;
+    Result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(&Factory));
+    if (SUCCEEDED(Result))
+        Result = Factory->CreateStream(&Stream);
+    if (SUCCEEDED(Result))
+        Result = Stream->InitializeFromFilename(Temporary.c_str(), GENERIC_WRITE);
+    if (SUCCEEDED(Result))
+        Result = Factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &Encoder);
+    if (SUCCEEDED(Result))
+        Result = Encoder->Initialize(Stream, WICBitmapEncoderNoCache);
+    if (SUCCEEDED(Result))
+        Result = Encoder->CreateNewFrame(&Frame, nullptr);
+    if (SUCCEEDED(Result))
+        Result = Frame->Initialize(nullptr);
+    const UINT Width = static_cast<UINT>(FPage->Width()), Height = static_cast<UINT>(FPage->Height());
+    if (SUCCEEDED(Result))
+        Result = Frame->SetSize(Width, Height);
+    WICPixelFormatGUID Format = GUID_WICPixelFormat32bppBGR;
+    if (SUCCEEDED(Result))
+        Result = Frame->SetPixelFormat(&Format);
+    GdiFlush();
+    if (SUCCEEDED(Result))
+        Result = Frame->WritePixels(Height, Width * 4, Width * Height * 4, static_cast<BYTE*>(FPage->Store().Bits));
+    if (SUCCEEDED(Result))
+        Result = Frame->Commit();
+    if (SUCCEEDED(Result))
+        Result = Encoder->Commit();
+    if (Frame)
+        Frame->Release();
+    if (Encoder)
+        Encoder->Release();
+    if (Stream)
+        Stream->Release();
+    if (Factory)
+        Factory->Release();
+    if (Initialized)
+        CoUninitialize();
+    if (SUCCEEDED(Result) && MoveFileExW(Temporary.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return;
+    DeleteFileW(Temporary.c_str());
+    MessageBoxW(FHandle, (L"Страница не сохранена в " + Target).c_str(), ApplicationTitle, MB_OK | MB_ICONWARNING);
+}
+
+// The page scaled to the printable area, its proportions kept.
+void TForm1::PrintPage()
+{
+    PRINTDLGW Dialog{};
+    Dialog.lStructSize = sizeof Dialog;
+    Dialog.hwndOwner = FHandle;
+    Dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
+    if (!PrintDlgW(&Dialog) || !Dialog.hDC || FPageYear == 0)
+        return;
+    HDC Printer = Dialog.hDC;
+    DOCINFOW Document{};
+    Document.cbSize = sizeof Document;
+    Document.lpszDocName = Caption;
+    bool Ok = StartDocW(Printer, &Document) > 0 && StartPage(Printer) > 0;
+    if (Ok) {
+        const int PaperWidth = GetDeviceCaps(Printer, HORZRES), PaperHeight = GetDeviceCaps(Printer, VERTRES);
+        const int Width = FPage->Width(), Height = FPage->Height();
+        int ToWidth = PaperWidth, ToHeight = MulDiv(PaperWidth, Height, Width);
+        if (ToHeight > PaperHeight) {
+            ToHeight = PaperHeight;
+            ToWidth = MulDiv(PaperHeight, Width, Height);
+        }
+        BITMAPINFO Info{};
+        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+        Info.bmiHeader.biWidth = Width;
+        Info.bmiHeader.biHeight = -Height;
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 32;
+        Info.bmiHeader.biCompression = BI_RGB;
+        GdiFlush();
+        Ok = StretchDIBits(Printer, 0, 0, ToWidth, ToHeight, 0, 0, Width, Height, FPage->Store().Bits, &Info,
+                           DIB_RGB_COLORS, SRCCOPY) != 0 &&
+             EndPage(Printer) > 0 && EndDoc(Printer) > 0;
+    }
+    if (!Ok)
+        AbortDoc(Printer);
+    DeleteDC(Printer);
+    if (Dialog.hDevMode)
+        GlobalFree(Dialog.hDevMode);
+    if (Dialog.hDevNames)
+        GlobalFree(Dialog.hDevNames);
+    if (!Ok)
+        MessageBoxW(FHandle, L"Печать не удалась.", ApplicationTitle, MB_OK | MB_ICONWARNING);
+}
+
+void TForm1::ShowAbout()
+{
+    MessageBoxW(FHandle,
+                L"Календарь фаз Луны " LUNACAL_VERSION_W L"\r\n\r\n"
+                L"Луна в полдень (12:00 TT) каждого дня по её возрасту: полный ряд VSOP87 (версия D) для Солнца, "
+                L"60 + 60 членов ELP-2000/82 для Луны, нутация МАС 1980.\r\n\r\n"
+                L"Точность: элонгация Луны от Солнца расходится со Швейцарской эфемеридой (DE431) в 1900–2100 годах "
+                L"в среднем на 1,7″, не более чем на 20″ (одна секунда дуги — около 0,00023 суток возраста).\r\n\r\n"
+                L"Карта альбедо Луны: USGS Astrogeology Research Program (http://astrogeology.usgs.gov, общественное "
+                L"достояние) и текстуры Celestia по данным Clementine (общественное достояние), из пакета Debian "
+                L"stellarium-data.",
+                L"О программе", MB_OK | MB_ICONINFORMATION);
 }
 
 // A repaint the window system asked for. The update region is validated before an
@@ -218,21 +691,12 @@ void TForm1::PaintOnWmPaint()
         ShowException(Error);
 }
 
-// A new date picked: the page is drawn at once, not left to a later WM_PAINT.
+// A new date picked: the page is drawn at the next WM_PAINT, which Windows sends once
+// the queue holds no other input, however many changes came before it.
 void TForm1::PaintOnChange()
 {
-    HDC DC = GetDC(FHandle);
-    if (!DC)
-        return;
-    std::string Error;
-    try {
-        Paintbox1Paint(DC);
-    } catch (const std::exception& E) {
-        Error = E.what();
-    }
-    ReleaseDC(FHandle, DC);
-    if (!Error.empty())
-        ShowException(Error);
+    const RECT Page{0, 0, ClientWidth, PageHeight};
+    InvalidateRect(FHandle, &Page, FALSE);
 }
 
 // The platform's default handling of an exception that escaped a handler: its
@@ -288,6 +752,29 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
     case WM_PAINT:
         PaintOnWmPaint();
         return 0;
+    case WM_CONTEXTMENU: {
+        POINT At{static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
+        if (At.x == -1 && At.y == -1) {  // from the keyboard: at the page's top-left
+            At = {20, 20};
+            ClientToScreen(FHandle, &At);
+        }
+        POINT Client = At;
+        ScreenToClient(FHandle, &Client);
+        if (Client.y < PageHeight) {
+            ShowPageMenu(At.x, At.y);
+            return 0;
+        }
+        break;
+    }
+    case WM_NOTIFY: {
+        auto* Header = reinterpret_cast<NMHDR*>(L);
+        if (Header->hwndFrom == FToolTips && Header->code == TTN_GETDISPINFOW) {
+            auto* Info = reinterpret_cast<NMTTDISPINFOW*>(L);
+            Info->lpszText = const_cast<wchar_t*>(DayToolTip(Header->idFrom));
+            return 0;
+        }
+        break;
+    }
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -299,7 +786,7 @@ LRESULT TForm1::HandlePanel(UINT Message, WPARAM W, LPARAM L)
 {
     switch (Message) {
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(L) == FLabel1) {
+        if (reinterpret_cast<HWND>(L) == FLabel1 || reinterpret_cast<HWND>(L) == FLabel2) {
             HDC DC = reinterpret_cast<HDC>(W);
             SetTextColor(DC, LabelColor);
             SetBkMode(DC, TRANSPARENT);

@@ -11,11 +11,33 @@
 #include <memory>
 #include <string>
 
+#include "app/day_details.h"
 #include "app/vcl/graphics.h"
 #include "app/win32/graphics_gdi.h"
+#include "astro/timescale.h"
 #include "rtl/sysutils.h"
 
 namespace form1 {
+
+// The system's time zone through the Windows API: the offset of local time from UT
+// at a UT instant, with the zone's rules for that year (GetDynamicTimeZoneInformation,
+// GetTimeZoneInformationForYear, SystemTimeToTzSpecificLocalTime). Years outside the API's 1601..30827 take the
+// zone's standard offset.
+class TWindowsZone final : public timescale::TZoneOffsets {
+public:
+    TWindowsZone();
+    std::int32_t OffsetSeconds(rtl::TDateTime Universal) const override;
+
+private:
+    DYNAMIC_TIME_ZONE_INFORMATION FZone{};
+    bool FKnown = false;
+};
+
+// The view from the southern hemisphere, remembered as the DWORD value
+// SouthernHemisphere under HKCU\Software\Lunacal (1 on, absent or 0 off). A value
+// that cannot be read is off; one that cannot be written is kept for this run.
+bool ReadSouthernSetting();
+void WriteSouthernSetting(bool Southern);
 
 // The application object's title: the taskbar text and the caption of error boxes.
 inline constexpr const wchar_t* ApplicationTitle = L"Календарь фаз Луны";
@@ -44,6 +66,16 @@ public:
     // mc1's date at 00:00.
     rtl::TDateTime PickedDate() const;
 
+    // Keys and the wheel for the whole window, seen before the control with the focus
+    // (the picker) gets them: PageUp/PageDown a month, with Ctrl a year, Home today,
+    // the wheel over the page a month per notch. True when the message was taken.
+    bool PreTranslate(const MSG& Message);
+
+    // Moves the picker by whole months (within its range) or to today; the page
+    // follows at the next WM_PAINT.
+    void StepMonths(int Months);
+    void GoToday();
+
 private:
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
@@ -53,6 +85,19 @@ private:
     void PaintOnWmPaint();
     void PaintOnChange();
     void ShowException(const std::string& Message);
+    void SetPickedDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day);
+    void CreateToolTips();
+    void UpdateMonthTexts();
+    const day_details::TMonthDetails& Details();
+    const wchar_t* DayToolTip(UINT_PTR Cell);
+    int FirstPosition() const;
+    void DrawTodayFrame(HDC DC);
+    void ShowPageMenu(int X, int Y);
+    void SetSouthern(bool Southern);
+    void RebuildSheet();
+    void SavePage();
+    void PrintPage();
+    void ShowAbout();
 
     HINSTANCE FInstance;
     HWND FHandle = nullptr;
@@ -62,7 +107,20 @@ private:
     HFONT FPanelFont = nullptr;
     HFONT FLabelFont = nullptr;
     HBRUSH FPanelBrush = nullptr;
+    HWND FLabel2 = nullptr;     // the month's phases, right of mc1
+    HWND FToolTips = nullptr;   // one tool per grid cell, its text on demand
+    HFONT FPhaseFont = nullptr;
     std::unique_ptr<vcl::TBitmap> Fimage1;
+    std::unique_ptr<vcl::TBitmap> FSheet;  // image1, each picture turned for the southern view
+    std::unique_ptr<vcl::TBitmap> FPage;   // the page as last drawn
+    int FPageYear = 0, FPageMonth = 0;     // what FPage holds (0: nothing yet)
+    bool FPageSouthern = false;
+    bool FSouthern = false;
+    int FWheel = 0;  // wheel turns not yet taken as a month, in WHEEL_DELTA units / 120
+    TWindowsZone FZone;
+    std::unique_ptr<day_details::TMonthDetails> FDetails;
+    std::wstring FTipText;
+    int FDescribedYear = 0, FDescribedMonth = 0;
     bool FActivated = false;    // FormActivate has run
     bool FSettingDate = false;  // mc1's date is being set from code: no change
     bool FShowingError = false;  // an error box is up

@@ -1,5 +1,6 @@
 // lunacal: the calendar's Windows program. Creates the main form with its controls
-// and runs the message loop until the window is closed; nothing is read or saved.
+// and runs the message loop until the window is closed. The one setting it keeps, the
+// southern view, is in HKCU\Software\Lunacal.
 #include <exception>
 
 #include "app/win32/form1.h"
@@ -12,6 +13,8 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
         Form1.Show(CmdShow);
         MSG Message;
         while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
+            if (Form1.PreTranslate(Message))
+                continue;
             TranslateMessage(&Message);
             DispatchMessageW(&Message);
         }

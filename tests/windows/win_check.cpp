@@ -7,13 +7,15 @@
 //     program's identity and its dependency on the common controls 6.0.0.0, and the
 //     version block 1.0.0.0 with the strings FileVersion and ProductVersion only.
 //
-//   win_check page SHOT.ppm X Y YEAR MONTH SHEET.bmp MONTH.txt [REFERENCE.ppm]
+//   win_check page SHOT.ppm X Y YEAR MONTH SHEET.bmp MONTH.txt [REFERENCE.ppm [TODAY]]
 //     The client area at (X, Y) of the screenshot SHOT shows the page of YEAR-MONTH:
 //     white margins, the two bands, the grey grid, black cells, day numbers in light
 //     grey (Sundays red) where the month's days fall and nowhere else, and in each
 //     day's cell the sheet's picture that MONTH.txt (lunacal-cli month output) names.
 //     With REFERENCE (the page as the host draws it), every pixel outside the text
-//     must be equal.
+//     must be equal. With TODAY (a day of that month, the window's today), that day's
+//     cell carries the yellow marker frame inside its outline, left out of the
+//     comparison.
 //
 // Prints one "FAIL: ..." line per failed check; exits 0 when all pass, 1 when some
 // failed, 2 on bad input.
@@ -511,7 +513,7 @@ std::vector<TBox> TextBoxes()
 
 int CheckPage(const std::string& Shot, int X, int Y, int Year, unsigned Month,
               const std::string& SheetPath, const std::string& MonthText,
-              const std::string& ReferencePath)
+              const std::string& ReferencePath, int Today)
 {
     const TImage Screen = ReadPpm(Shot);
     if (X < 0 || Y < 0 || X + PageWidth > Screen.Width || Y + PageHeight > Screen.Height)
@@ -596,6 +598,20 @@ int CheckPage(const std::string& Shot, int X, int Y, int Year, unsigned Month,
                                   " (" + std::to_string(Different) + " pixels differ)");
     }
 
+    // The marker of today, when the month is today's: a frame two pixels wide just
+    // inside the grey outline of today's cell, drawn over the page in the window only.
+    TBox TodayCell{0, 0, 0, 0}, TodayInside{0, 0, 0, 0};
+    if (Today >= 1 && Today <= Days) {
+        const int p = P0 + Today - 1, c = p % 7, r = p / 7;
+        TodayCell = {Margin + c * Cw + 1, 98 + r * Rh + 1, Margin + (c + 1) * Cw, 98 + (r + 1) * Rh};
+        TodayInside = {TodayCell.Left + 2, TodayCell.Top + 2, TodayCell.Right - 2, TodayCell.Bottom - 2};
+        const TRgb Marker{255, 196, 0};
+        for (auto [x, y] : {std::pair{TodayCell.Left, TodayCell.Top}, {TodayCell.Right - 1, TodayCell.Bottom - 1},
+                            {TodayCell.Left + 1, TodayCell.Top + 40}, {TodayCell.Left + 50, TodayCell.Bottom - 2}})
+            Expect(x, y, Marker, "the marker of today");
+    }
+    auto InFrame = [&](int x, int y) { return TodayCell.Holds(x, y) && !TodayInside.Holds(x, y); };
+
     if (!ReferencePath.empty()) {
         const TImage Reference = ReadPpm(ReferencePath);
         Check(Reference.Width == PageWidth && Reference.Height == PageHeight,
@@ -607,7 +623,7 @@ int CheckPage(const std::string& Shot, int X, int Y, int Year, unsigned Month,
                     bool Text = false;
                     for (const TBox& Box : Boxes)
                         Text = Text || Box.Holds(x, y);
-                    if (!Text && !(Page(x, y) == Reference.At(x, y)) && Different++ == 0) {
+                    if (!Text && !InFrame(x, y) && !(Page(x, y) == Reference.At(x, y)) && Different++ == 0) {
                         FirstX = x;
                         FirstY = y;
                     }
@@ -628,14 +644,14 @@ int main(int argc, char** argv)
         const std::string Command = argc > 1 ? argv[1] : "";
         if (Command == "pe" && argc == 6)
             return CheckPe(argv[2], argv[3], argv[4], argv[5]);
-        if (Command == "page" && (argc == 9 || argc == 10))
+        if (Command == "page" && argc >= 9 && argc <= 11)
             return CheckPage(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), std::stoi(argv[5]),
                              static_cast<unsigned>(std::stoi(argv[6])), argv[7], argv[8],
-                             argc == 10 ? argv[9] : "");
+                             argc >= 10 ? argv[9] : "", argc == 11 ? std::stoi(argv[10]) : 0);
         std::fprintf(stderr,
                      "usage: win_check pe EXE x86|amd64 SHEET.bmp ICON.ico\n"
                      "       win_check page SHOT.ppm X Y YEAR MONTH SHEET.bmp MONTH.txt "
-                     "[REFERENCE.ppm]\n");
+                     "[REFERENCE.ppm [TODAY]]\n");
         return 2;
     } catch (const std::exception& E) {
         std::fprintf(stderr, "win_check: %s\n", E.what());

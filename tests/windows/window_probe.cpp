@@ -6,8 +6,10 @@
 //
 // Usage: window_probe REPORT [--wait SECONDS]
 // Writes to the file REPORT "client X Y" (the client area's top-left corner on the
-// screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text, one "FAIL: ..." line per failed
-// check and "end" when it is complete; exits 1 when a check failed, 2 when no window
+// screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text,
+// "phases TEXT" (the panel's two lines of the month's phases), "tip CELL TEXT" for each
+// of the 42 grid cells (its tooltip, read back with TTM_GETTEXTW; lines joined by '|',
+// UTF-8), one "FAIL: ..." line per failed check and "end" when it is complete; exits 1 when a check failed, 2 when no window
 // appeared. (Started through explorer into the calendar's desktop, the probe has no
 // standard output of its own.)
 #ifndef NOMINMAX
@@ -94,6 +96,69 @@ std::wstring CommonControlsPath(HWND Window)
     }
     CloseHandle(Process);
     return Found;
+}
+
+// UTF-8 of a wide string, line breaks shown as '|', for the report's one-line entries.
+std::string Utf8Line(const std::wstring& Text)
+{
+    std::wstring Line;
+    for (const wchar_t c : Text)
+        if (c == L'\n')
+            Line += L'|';
+        else if (c != L'\r')
+            Line += c;
+    const int Size = WideCharToMultiByte(CP_UTF8, 0, Line.c_str(), static_cast<int>(Line.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string Bytes(static_cast<std::size_t>(Size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, Line.c_str(), static_cast<int>(Line.size()), Bytes.data(), Size, nullptr,
+                        nullptr);
+    return Bytes;
+}
+
+HWND GTips;
+
+BOOL CALLBACK NoteTips(HWND Window, LPARAM)
+{
+    wchar_t Class[64] = {};
+    GetClassNameW(Window, Class, 64);
+    if (_wcsicmp(Class, TOOLTIPS_CLASSW) == 0 && GetWindow(Window, GW_OWNER) == GForm)
+        GTips = Window;
+    return TRUE;
+}
+
+// The text of tool Id of the calendar's tooltip control, asked for as any program
+// would (TTM_GETTEXTW), through memory of the calendar's process: a message's
+// pointers point into the process that handles it.
+std::wstring ToolText(HWND Tips, UINT_PTR Id)
+{
+    DWORD ProcessId = 0;
+    GetWindowThreadProcessId(Tips, &ProcessId);
+    HANDLE Process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessId);
+    if (!Process)
+        return L"";
+    constexpr std::size_t Chars = 2048;
+    const std::size_t Size = sizeof(TOOLINFOW) + Chars * sizeof(wchar_t);
+    auto* Remote = static_cast<char*>(VirtualAllocEx(Process, nullptr, Size, MEM_COMMIT, PAGE_READWRITE));
+    std::wstring Text;
+    if (Remote) {
+        TOOLINFOW Tool{};
+        Tool.cbSize = sizeof Tool;
+        Tool.hwnd = GForm;
+        Tool.uId = Id;
+        Tool.lpszText = reinterpret_cast<wchar_t*>(Remote + sizeof(TOOLINFOW));
+        const wchar_t Empty = 0;
+        WriteProcessMemory(Process, Remote, &Tool, sizeof Tool, nullptr);
+        WriteProcessMemory(Process, Remote + sizeof(TOOLINFOW), &Empty, sizeof Empty, nullptr);
+        DWORD_PTR Ignored = 0;
+        SendMessageTimeoutW(Tips, TTM_GETTEXTW, Chars, reinterpret_cast<LPARAM>(Remote), SMTO_ABORTIFHUNG, 5000,
+                            &Ignored);
+        std::vector<wchar_t> Buffer(Chars + 1, 0);
+        ReadProcessMemory(Process, Remote + sizeof(TOOLINFOW), Buffer.data(), Chars * sizeof(wchar_t), nullptr);
+        Text = Buffer.data();
+        VirtualFreeEx(Process, Remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(Process);
+    return Text;
 }
 
 }  // namespace
@@ -188,6 +253,22 @@ int main(int argc, char** argv)
         wchar_t Text[64] = {};
         GetWindowTextW(Picker->Handle, Text, 64);
         std::fprintf(Report, "picker %ls\n", Text);
+    }
+    // The panel's phases: the static text right of the picker.
+    for (const TChild& Child : GChildren)
+        if (_wcsicmp(Child.Class.c_str(), L"Static") == 0 && Child.Rect.left > 330) {
+            wchar_t Text[512] = {};
+            GetWindowTextW(Child.Handle, Text, 512);
+            std::fprintf(Report, "phases %s\n", Utf8Line(Text).c_str());
+        }
+    // Each grid cell's tooltip.
+    EnumWindows(NoteTips, 0);
+    Check(GTips != nullptr, "the window has a tooltip control");
+    if (GTips) {
+        const LRESULT Tools = SendMessageW(GTips, TTM_GETTOOLCOUNT, 0, 0);
+        Check(Tools == 42, "one tool per grid cell");
+        for (UINT_PTR Cell = 0; Cell < 42; ++Cell)
+            std::fprintf(Report, "tip %u %s\n", static_cast<unsigned>(Cell), Utf8Line(ToolText(GTips, Cell)).c_str());
     }
     std::fprintf(Report, "end\n");
     std::fclose(Report);

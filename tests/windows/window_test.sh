@@ -8,6 +8,9 @@
 #   - a new year typed into the picker redraws the page for that month;
 #   - after another program's window has covered it, the window keeps that date;
 #   - another day of the same month leaves the page as it was;
+#   - the panel shows the month's phases and each day's cell its tooltip, read back
+#     by window_probe and compared with the host's day_details_dump (both in UTC);
+#   - PageDown shows the next month (its phases in the panel), PageUp goes back;
 #   - closing the window ends the program.
 #
 # Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
@@ -20,6 +23,9 @@ export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msht
 # Wine's locale follows these: English (United States), short date M/d/yyyy, whose
 # third field is the year.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
+# Wine's time zone follows the host's: UTC, as the host's expected texts are made.
+export TZ=UTC
+details=$(dirname "$cli")/../tests/day_details_dump
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 desktop=lunacal,1024x768
@@ -78,10 +84,12 @@ shows() {
   local name=$1 year=$2 month=$3 base
   base=$(printf '%04d-%02d' "$year" "$month")
   page_of "$year" "$month"
+  local today=0
+  [ "$year" = "$today_year" ] && [ "$month" = "$today_month" ] && today=$((10#$(date +%d)))
   check() {
     shot "$name"
     "$win_check" page "$work/$name.ppm" "$x" "$y" "$year" "$month" "$sheet" \
-      "$work/$base.txt" "$work/$base.ppm" >"$work/$name.log"
+      "$work/$base.txt" "$work/$base.ppm" "$today" >"$work/$name.log"
   }
   if poll 10 check; then
     pass "the window shows $base"
@@ -109,6 +117,58 @@ read -r _ x y < <(grep '^client ' "$work/probe.txt" || echo "client 0 0")
 pass "window_probe ran; the client area is at ($x, $y)"
 
 shows start "$today_year" "$today_month"
+
+# probe_texts NAME YEAR MONTH: window_probe's report NAME has the panel's phases and the
+# cells' tooltips of YEAR-MONTH as the host's formatter writes them.
+probe_texts() {
+  local report=$1 year=$2 month=$3 expected
+  expected=$work/details-$year-$month.txt
+  "$details" "$year" "$month" UTC >"$expected"
+  local want got
+  want="$(sed -n 's/^line1 //p' "$expected")|$(sed -n 's/^line2 //p' "$expected")"
+  got=$(sed -n 's/^phases //p' "$report")
+  if [ "$got" = "$want" ]; then
+    pass "the panel shows the phases of $year-$month: $got"
+  else
+    fail "the panel shows '$got', not '$want'"
+  fi
+  # Day 1 sits at grid position 2..8 (its weekday, pushed to the second row when
+  # that is a Sunday or a Monday).
+  local first day cell tips=0 wrong=0
+  first=$(date -d "$(printf '%04d-%02d-01' "$year" "$month")" +%w)
+  [ "$first" -lt 2 ] && first=$((first + 7))
+  while read -r _ day text; do
+    cell=$((first + day - 1))
+    got=$(sed -n "s/^tip $cell //p" "$report")
+    tips=$((tips + 1))
+    if [ "$got" != "$text" ]; then
+      wrong=$((wrong + 1))
+      [ "$wrong" -eq 1 ] && echo "day $day: the tooltip reads '$got', not '$text'"
+    fi
+  done < <(grep '^day ' "$expected")
+  if [ "$tips" -gt 27 ] && [ "$wrong" -eq 0 ]; then
+    pass "the tooltips of the $tips days of $year-$month ($(grep -c '^tip [0-9]* $' "$report") empty cells)"
+  else
+    fail "$wrong of $tips tooltips of $year-$month differ"
+  fi
+}
+probe_texts "$work/probe.txt" "$today_year" "$today_month"
+
+# PageDown: the next month, across the year's end, with its phases in the panel.
+next_year=$today_year next_month=$((today_month + 1))
+[ "$next_month" -eq 13 ] && next_year=$((today_year + 1)) next_month=1
+xdotool key Next
+shows page_down "$next_year" "$next_month"
+rm -f "$work/probe2.txt"
+"$wine" explorer /desktop="$desktop" "$probe" "Z:$work/probe2.txt" >/dev/null 2>&1 &
+has_end2() { grep -qx end "$work/probe2.txt" 2>/dev/null; }
+if poll 60 has_end2; then
+  probe_texts "$work/probe2.txt" "$next_year" "$next_month"
+else
+  fail "window_probe did not finish after PageDown"
+fi
+xdotool key Prior
+shows page_up "$today_year" "$today_month"
 
 # The picker has the focus: Right selects its first field, twice more the year; Up
 # adds a year. The page of the same month a year later follows at once.

@@ -1,0 +1,127 @@
+// Benchmarks of the window on Qt's offscreen platform: what a change of the date costs
+// until the new page is on the screen, the page's drawing alone, its parts (the ages
+// of a month, the page without pictures), and the panel's texts that follow a page.
+// Each date change goes to another month, so that every iteration draws a whole page.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QImage>
+
+#include <cstdlib>
+
+#include "app/day_details.h"
+#include "app/uzeffor_russ.h"
+#include "app/uzeffor_russ_form.h"
+#include "app/vcl/controls_qt.h"
+#include "app/vcl/graphics_qt.h"
+#include "astro/phases.h"
+#include "civil/iana_zone.h"
+
+namespace {
+
+TForm1& Form()
+{
+    static TForm1* Instance = [] {
+        auto* Form = new TForm1;
+        Form->show();
+        QApplication::processEvents();
+        return Form;
+    }();
+    return *Instance;
+}
+
+// The picker moved to the next month and the paint box repainted, as the event loop
+// does for the change: the page drawn at the screen's pixel ratio, the marker of
+// today over it.
+void BM_DateChangeToScreen(benchmark::State& State)
+{
+    TForm1& F = Form();
+    QDate Date(2026, 1, 15);
+    for (auto _ : State) {
+        Date = Date.addMonths(1);
+        F.mc1->setDate(Date);
+        F.Paintbox1->repaint();
+    }
+}
+BENCHMARK(BM_DateChangeToScreen)->Unit(benchmark::kMillisecond);
+
+// The month page alone, pictures included, as lunacal-cli render draws it.
+void BM_PaintMonthPage(benchmark::State& State)
+{
+    QImage Sheet = QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32);
+    const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
+    QImage Page(865, 581, QImage::Format_RGB32);
+    const auto Target = vcl::qt::CanvasOnImage(Page);
+    std::uint16_t Month = 0;
+    for (auto _ : State) {
+        Month = static_cast<std::uint16_t>(Month % 12 + 1);
+        uzeffor_russ::PaintMonthPage(rtl::EncodeDate(2026, Month, 1), 865, 581, *Target, SheetCanvas.get());
+    }
+}
+BENCHMARK(BM_PaintMonthPage)->Unit(benchmark::kMillisecond);
+
+// The page without its pictures: the drawing without the month's ages.
+void BM_PaintMonthPageWithoutPictures(benchmark::State& State)
+{
+    QImage Page(865, 581, QImage::Format_RGB32);
+    const auto Target = vcl::qt::CanvasOnImage(Page);
+    std::uint16_t Month = 0;
+    for (auto _ : State) {
+        Month = static_cast<std::uint16_t>(Month % 12 + 1);
+        uzeffor_russ::PaintMonthPage(rtl::EncodeDate(2026, Month, 1), 865, 581, *Target, nullptr);
+    }
+}
+BENCHMARK(BM_PaintMonthPageWithoutPictures)->Unit(benchmark::kMillisecond);
+
+void BM_MonthPictures(benchmark::State& State)
+{
+    std::uint16_t Month = 0;
+    for (auto _ : State) {
+        Month = static_cast<std::uint16_t>(Month % 12 + 1);
+        benchmark::DoNotOptimize(phases::MonthPictures(2026, Month));
+    }
+}
+BENCHMARK(BM_MonthPictures)->Unit(benchmark::kMillisecond);
+
+// The panel's lines and the page's description, once a burst of changes has settled.
+void BM_MonthTexts(benchmark::State& State)
+{
+    const auto Zone = civil::TIanaZone::Named("Europe/Moscow");
+    std::uint16_t Month = 0;
+    for (auto _ : State) {
+        Month = static_cast<std::uint16_t>(Month % 12 + 1);
+        const day_details::TMonthDetails Details(2026, Month, *Zone);
+        benchmark::DoNotOptimize(Details.PhaseLines());
+        benchmark::DoNotOptimize(Details.PhaseSummary());
+    }
+}
+BENCHMARK(BM_MonthTexts)->Unit(benchmark::kMillisecond);
+
+// One day's tooltip.
+void BM_DayToolTip(benchmark::State& State)
+{
+    const auto Zone = civil::TIanaZone::Named("Europe/Moscow");
+    const day_details::TMonthDetails Details(2026, 12, *Zone);
+    int Day = 0;
+    for (auto _ : State) {
+        Day = Day % 31 + 1;
+        benchmark::DoNotOptimize(Details.DayText(Day));
+    }
+}
+BENCHMARK(BM_DayToolTip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // No display needed: Qt's offscreen platform unless one is asked for.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication Application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
