@@ -344,6 +344,8 @@ bool PrintSummary(const std::map<std::string, double>& Fastest, const char* Summ
     };
     char Text[160];
     std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
+    if (Fastest.empty())
+        std::printf("  no repetitions were reported (the summary needs them: no *_aggregates_only)\n");
     if (Age > 0 && Full > 0) {
         std::snprintf(Text, sizeof Text, "(MoonAge %.1f us, on the full positions %.1f us; target <= 0.8)", Age * 1e6,
                       Full * 1e6);
