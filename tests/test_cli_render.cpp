@@ -352,6 +352,16 @@ TEST_F(Render, AnyEnvironmentGivesThePage)
     const std::string Reference = ReadWholeFile(Png);
     const std::string Home = (Folder / "home").string();
     fs::create_directory(Home);
+    // The system's fontconfig cache, as far as this test may see it: its entries.
+    const auto SystemCache = [] {
+        std::vector<std::string> Names;
+        std::error_code Missing;
+        for (const auto& Entry : fs::directory_iterator("/var/cache/fontconfig", Missing))
+            Names.push_back(Entry.path().filename().string() + " " +
+                            std::to_string(fs::last_write_time(Entry.path()).time_since_epoch().count()));
+        return Names;
+    };
+    const std::vector<std::string> CacheBefore = SystemCache();
     for (const char* Platform : {"xcb", "wayland", "eglfs", "vnc", "no-such-platform", "offscreen"}) {
         SCOPED_TRACE(Platform);
         const std::string Out = (Folder / "page.png").string();
@@ -364,6 +374,7 @@ TEST_F(Render, AnyEnvironmentGivesThePage)
         EXPECT_EQ(ReadWholeFile(Out), Reference);
     }
     EXPECT_TRUE(fs::is_empty(Home)) << "something was written into the home folder";
+    EXPECT_EQ(SystemCache(), CacheBefore) << "the system's fontconfig cache changed";
 }
 
 // Past the file-size limit (the program ignores SIGXFSZ itself), and below with little
