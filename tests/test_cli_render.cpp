@@ -362,12 +362,18 @@ TEST_F(Render, AnyEnvironmentGivesThePage)
         return Names;
     };
     const std::vector<std::string> CacheBefore = SystemCache();
+    // A font configuration of the user's that names a font folder and a cache folder:
+    // fontconfig, were it asked, would scan the folder and write its cache there.
+    const std::string FontConfig = (Folder / "fonts.conf").string();
+    Write(FontConfig, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" LUNACAL_RESOURCES "/fonts</dir><cachedir>" + Home +
+                          "/fontconfig</cachedir></fontconfig>\n");
     for (const char* Platform : {"xcb", "wayland", "eglfs", "vnc", "no-such-platform", "offscreen"}) {
         SCOPED_TRACE(Platform);
         const std::string Out = (Folder / "page.png").string();
         const ProgramResult Result = RunProgram(
             "/usr/bin/env", {std::string("QT_QPA_PLATFORM=") + Platform, "DISPLAY=:97", "WAYLAND_DISPLAY=wayland-97",
-                             "HOME=" + Home, "XDG_CACHE_HOME=" + Home + "/.cache", LUNACAL_CLI, "render", "2024-09",
+                             "HOME=" + Home, "XDG_CACHE_HOME=" + Home + "/.cache", "FONTCONFIG_FILE=" + FontConfig,
+                             LUNACAL_CLI, "render", "2024-09",
                              "-o", Out});
         EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
         EXPECT_EQ(Result.Err, "");
