@@ -4,16 +4,24 @@
 // nothing on stderr for a success and exactly one line for a failure.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "run_program.h"
+
+extern char** environ;
 
 namespace {
 
@@ -95,6 +103,42 @@ std::string Shown(const std::vector<std::string>& Args)
     return Text;
 }
 
+// One run of lunacal-cli, started with posix_spawn (cheap even from a sanitizer build's
+// large process), its output and messages in files of the test's folder.
+struct CliRun {
+    std::vector<std::string> Args;
+    std::string OutName, ErrName;
+};
+
+pid_t Start(const CliRun& R, const std::string& AsanOptions, bool CheckLeaks)
+{
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, R.OutName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, R.ErrName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> Argv;
+    Argv.push_back(const_cast<char*>(LUNACAL_CLI));
+    for (const std::string& Arg : R.Args)
+        Argv.push_back(const_cast<char*>(Arg.c_str()));
+    Argv.push_back(nullptr);
+    // In a sanitizer build LeakSanitizer's check at exit costs more than the run
+    // itself: some runs have it, the others not.
+    std::vector<std::string> Environment;
+    for (char** Entry = environ; *Entry != nullptr; ++Entry)
+        if (std::string_view(*Entry).substr(0, 13) != "ASAN_OPTIONS=")
+            Environment.emplace_back(*Entry);
+    Environment.push_back("ASAN_OPTIONS=" + AsanOptions + (CheckLeaks ? "" : ":detect_leaks=0"));
+    std::vector<char*> Envp;
+    for (std::string& Entry : Environment)
+        Envp.push_back(Entry.data());
+    Envp.push_back(nullptr);
+    pid_t Child = -1;
+    const int Error = posix_spawn(&Child, LUNACAL_CLI, &Actions, nullptr, Argv.data(), Envp.data());
+    posix_spawn_file_actions_destroy(&Actions);
+    return Error == 0 ? Child : -1;
+}
+
 }  // namespace
 
 TEST(CliFuzz, EveryVectorEndsWithACodeAndAtMostOneLine)
@@ -104,23 +148,51 @@ TEST(CliFuzz, EveryVectorEndsWithACodeAndAtMostOneLine)
     const fs::path Folder = Template;
     const fs::path Previous = fs::current_path();
     fs::current_path(Folder);  // relative output names land here
+    fs::create_directory(Folder / ".runs");
 
     std::mt19937 Random(20261216);
+    std::vector<CliRun> Runs(2000);
+    for (std::size_t i = 0; i < Runs.size(); ++i) {
+        Runs[i].Args = Vector(Random);
+        Runs[i].OutName = (Folder / ".runs" / (std::to_string(i) + ".out")).string();
+        Runs[i].ErrName = (Folder / ".runs" / (std::to_string(i) + ".err")).string();
+    }
+    const char* Options = std::getenv("ASAN_OPTIONS");
+    const std::string AsanOptions = Options != nullptr ? Options : "";
+
+    // A few runs at a time, as many as there are processors (at least two).
+    const std::size_t Parallel = std::max(2u, std::thread::hardware_concurrency());
+    std::map<pid_t, std::size_t> Running;
     std::map<int, int> Codes;
     int Drawn = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const std::vector<std::string> Args = Vector(Random);
-        const ProgramResult Result = RunProgram(LUNACAL_CLI, Args);
-        ++Codes[Result.ExitCode];
-        Drawn += Result.ExitCode == 0 && Args.front() == "render";
-        ASSERT_TRUE(Result.ExitCode >= 0 && Result.ExitCode <= 2)
-            << "exit code " << Result.ExitCode << " (above 128: a signal) for" << Shown(Args) << "\n" << Result.Err;
-        if (Result.ExitCode == 0) {
-            EXPECT_EQ(Result.Err, "") << Shown(Args);
-        } else {
-            EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Shown(Args) << "\n" << Result.Err;
-            EXPECT_TRUE(!Result.Err.empty() && Result.Err.back() == '\n') << Shown(Args) << "\n" << Result.Err;
+    std::size_t Next = 0;
+    while (Next < Runs.size() || !Running.empty()) {
+        while (Next < Runs.size() && Running.size() < Parallel) {
+            const pid_t Child = Start(Runs[Next], AsanOptions, Next % 50 == 0);
+            ASSERT_GT(Child, 0) << "cannot start " << LUNACAL_CLI;
+            Running[Child] = Next++;
         }
+        int Status = 0;
+        const pid_t Done = waitpid(-1, &Status, 0);
+        ASSERT_GT(Done, 0);
+        const auto Found = Running.find(Done);
+        ASSERT_NE(Found, Running.end());
+        const CliRun& R = Runs[Found->second];
+        Running.erase(Found);
+        ASSERT_TRUE(WIFEXITED(Status)) << "signal " << WTERMSIG(Status) << " for" << Shown(R.Args);
+        const int Code = WEXITSTATUS(Status);
+        const std::string Err = ReadWholeFile(R.ErrName);
+        ++Codes[Code];
+        Drawn += Code == 0 && R.Args.front() == "render";
+        ASSERT_TRUE(Code <= 2) << "exit code " << Code << " for" << Shown(R.Args) << "\n" << Err;
+        if (Code == 0) {
+            EXPECT_EQ(Err, "") << Shown(R.Args);
+        } else {
+            EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << Shown(R.Args) << "\n" << Err;
+            EXPECT_TRUE(!Err.empty() && Err.back() == '\n') << Shown(R.Args) << "\n" << Err;
+        }
+        fs::remove(R.OutName);
+        fs::remove(R.ErrName);
     }
     fs::current_path(Previous);
     std::error_code Ignored;

@@ -144,7 +144,6 @@ TEST(QuoteArgument, TheShellReadsItBackAsTheSameBytes)
 TEST_F(OutputFile, WritesNewAndRegularFilesWholeKeepingWhatTheyWere)
 {
     // A new file: the usual 0666 less the umask; the name exactly the bytes given.
-    struct NewCase { std::string Name; };
     for (const std::string Name : {"page.png", "\xff.png", "Луна.png", "new\nline.png"}) {
         ASSERT_EQ(FailureOf([&] { cli::WriteOutputFile(In(Name), "new bytes"); }), "");
         EXPECT_EQ(ReadWholeFile(In(Name)), "new bytes");
@@ -193,7 +192,7 @@ TEST_F(OutputFile, AReplacedFileKeepsItsOwnerAndGroupWhereTheProcessMaySetThem)
     EXPECT_EQ(ReadWholeFile(Path), "replaced by root");
 }
 
-TEST_F(OutputFile, DevicesAndFifosAreWrittenStraightAndStayWhatTheyAre)
+TEST_F(OutputFile, FifosAreWrittenStraightAndStayFifos)
 {
     // A FIFO: the reader gets the bytes and the FIFO is still there.
     const std::string Fifo = In("pipe");
@@ -208,11 +207,12 @@ TEST_F(OutputFile, DevicesAndFifosAreWrittenStraightAndStayWhatTheyAre)
     waitpid(Reader, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the reader got other bytes";
     EXPECT_TRUE(S_ISFIFO(StatOf(Fifo).st_mode));
+}
 
-    if (geteuid() != 0) {
-        std::cout << "[  SKIPPED ] device nodes of their own need root (mknod); tried the FIFO only\n";
-        return;
-    }
+TEST_F(OutputFile, DevicesAreWrittenStraightAndStayWhatTheyAre)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "not root: device nodes of the test's own need mknod as root";
     // Copies of /dev/null (1,3) and /dev/full (1,7): written into, never replaced.
     struct DeviceCase { const char* Name; unsigned Minor; const char* Failure; };
     const DeviceCase Cases[] = {{"null", 3, ""}, {"full", 7, "No space left on device"}};

@@ -302,11 +302,18 @@ TEST_F(Render, TheTargetIsWrittenAsItsKindAsks)
     EXPECT_TRUE(fs::is_symlink(Folder / "link.png"));
     EXPECT_EQ(ReadWholeFile(Raw), Reference);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"link.png", "pipe", "pipe.got", "reference.png", "\xff\xfe.png"}));
+}
 
-    if (geteuid() != 0) {
-        std::cout << "[  SKIPPED ] not root: device nodes (mknod) and files of another owner not tried\n";
-        return;
-    }
+// As root: copies of devices are written into, never replaced, and a file of someone
+// else's keeps what it was.
+TEST_F(Render, AsRootDevicesStayAndOthersFilesKeepTheirOwnerAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "not root: device nodes (mknod) and files of another owner need root";
+    const std::string Png = (Folder / "reference.png").string();
+    ASSERT_EQ(Cli({"render", "2024-09", "-o", Png}).ExitCode, 0);
+    const std::string Reference = ReadWholeFile(Png);
+    struct stat Info {};
     // Copies of /dev/null and /dev/full: written into, never replaced by a PNG.
     struct DeviceCase { const char* Name; unsigned Minor; int ExitCode; const char* Reason; };
     const DeviceCase Devices[] = {{"null", 3, 0, ""}, {"full", 7, 1, "No space left on device"}};
@@ -345,24 +352,41 @@ TEST_F(Render, AnyEnvironmentGivesThePage)
     const std::string Reference = ReadWholeFile(Png);
     const std::string Home = (Folder / "home").string();
     fs::create_directory(Home);
+    // The system's fontconfig cache, as far as this test may see it: its entries.
+    const auto SystemCache = [] {
+        std::vector<std::string> Names;
+        std::error_code Missing;
+        for (const auto& Entry : fs::directory_iterator("/var/cache/fontconfig", Missing))
+            Names.push_back(Entry.path().filename().string() + " " +
+                            std::to_string(fs::last_write_time(Entry.path()).time_since_epoch().count()));
+        return Names;
+    };
+    const std::vector<std::string> CacheBefore = SystemCache();
+    // A font configuration of the user's that names a font folder and a cache folder:
+    // fontconfig, were it asked, would scan the folder and write its cache there.
+    const std::string FontConfig = (Folder / "fonts.conf").string();
+    Write(FontConfig, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" LUNACAL_RESOURCES "/fonts</dir><cachedir>" + Home +
+                          "/fontconfig</cachedir></fontconfig>\n");
     for (const char* Platform : {"xcb", "wayland", "eglfs", "vnc", "no-such-platform", "offscreen"}) {
         SCOPED_TRACE(Platform);
         const std::string Out = (Folder / "page.png").string();
         const ProgramResult Result = RunProgram(
             "/usr/bin/env", {std::string("QT_QPA_PLATFORM=") + Platform, "DISPLAY=:97", "WAYLAND_DISPLAY=wayland-97",
-                             "HOME=" + Home, "XDG_CACHE_HOME=" + Home + "/.cache", LUNACAL_CLI, "render", "2024-09",
+                             "HOME=" + Home, "XDG_CACHE_HOME=" + Home + "/.cache", "FONTCONFIG_FILE=" + FontConfig,
+                             LUNACAL_CLI, "render", "2024-09",
                              "-o", Out});
         EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
         EXPECT_EQ(Result.Err, "");
         EXPECT_EQ(ReadWholeFile(Out), Reference);
     }
     EXPECT_TRUE(fs::is_empty(Home)) << "something was written into the home folder";
+    EXPECT_EQ(SystemCache(), CacheBefore) << "the system's fontconfig cache changed";
 }
 
-// Past the file-size limit (the program ignores SIGXFSZ itself) and with little
+// Past the file-size limit (the program ignores SIGXFSZ itself), and below with little
 // address space: one line naming the reason, exit 1, the old file as it was and nothing
 // else left; never a signal.
-TEST_F(Render, LimitsFailInOneLineAndKeepTheOldFile)
+TEST_F(Render, AFileSizeLimitFailsInOneLineAndKeepsTheOldFile)
 {
     const std::string Existing = (Folder / "old.png").string();
     Write(Existing, "the previous picture");
@@ -372,10 +396,15 @@ TEST_F(Render, LimitsFailInOneLineAndKeepTheOldFile)
     EXPECT_NE(Sized.Err.find("File too large"), std::string::npos) << Sized.Err;
     EXPECT_EQ(ReadWholeFile(Existing), "the previous picture");
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+}
 
+TEST_F(Render, LittleAddressSpaceFailsInOneLineAndKeepsTheOldFile)
+{
 #if defined(__SANITIZE_ADDRESS__)
-    std::cout << "[  SKIPPED ] address-space limits: AddressSanitizer reserves terabytes of shadow memory\n";
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory";
 #else
+    const std::string Existing = (Folder / "old.png").string();
+    Write(Existing, "the previous picture");
     // From too little to start at all, through failures in Qt's start and the drawing,
     // to enough: each run either writes the page or fails in one line.
     int Written = 0;
