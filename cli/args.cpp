@@ -1,6 +1,9 @@
 #include "cli/args.h"
 
 #include <cctype>
+#include <cstdio>
+#include <iostream>
+#include <new>
 
 #include "cli/quote.h"
 
@@ -123,6 +126,23 @@ void ExpectArgumentCount(std::span<const std::string> Args, std::size_t Count, s
         throw UsageError("missing argument: " + std::string(Missing));
     if (Args.size() > Count)
         throw UsageError("unexpected argument " + QuoteArgument(Args[Count]));
+}
+
+int ReportException()
+{
+    try {
+        throw;
+    } catch (const UsageError& Error) {
+        std::cerr << "lunacal-cli: " << Error.what() << "\n";
+        return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        // No allocation on this path: the message is a constant.
+        std::fputs("lunacal-cli: out of memory\n", stderr);
+        return ExitFailure;
+    } catch (const std::exception& Error) {
+        std::cerr << "lunacal-cli: " << Error.what() << "\n";
+        return ExitFailure;
+    }
 }
 
 }  // namespace cli

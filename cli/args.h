@@ -24,6 +24,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Called from a catch block: prints the exception being handled as one line on stderr
+// ("lunacal-cli: ...") and returns its exit code, 2 for a UsageError, 1 for any other.
+int ReportException();
+
 // A Gregorian month of the years 1..9999.
 struct YearMonth {
     std::uint16_t Year;

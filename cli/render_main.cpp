@@ -169,14 +169,7 @@ int main(int argc, char** argv)
 {
     try {
         return Run(argc, argv);
-    } catch (const cli::UsageError& Error) {
-        std::cerr << "lunacal-cli: " << Error.what() << "\n";
-        return cli::ExitUsage;
-    } catch (const std::bad_alloc&) {
-        std::fputs("lunacal-cli: out of memory\n", stderr);
-        return cli::ExitFailure;
-    } catch (const std::exception& Error) {
-        std::cerr << "lunacal-cli: " << Error.what() << "\n";
-        return cli::ExitFailure;
+    } catch (...) {
+        return cli::ReportException();
     }
 }
