@@ -87,6 +87,27 @@ vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day)
     return vcl::Rect(m + c * cw, GridTop + r * rh, m + (c + 1) * cw + 1, GridTop + 1 + (r + 1) * rh);
 }
 
+std::array<vcl::TRect, 4> TodayMarkerBars(rtl::TDateTime Picked, int Width, int Height, int Day)
+{
+    const vcl::TRect Cell = DayCellRect(Picked, Width, Height, Day);
+    // The frame: the cell less its one-pixel outline.
+    const int Left = Cell.Left + 1, Top = Cell.Top + 1, Right = Cell.Right - 1, Bottom = Cell.Bottom - 1;
+    constexpr int w = TodayMarkerWidth;
+    return {vcl::Rect(Left, Top, Right, Top + w), vcl::Rect(Left, Bottom - w, Right, Bottom),
+            vcl::Rect(Left, Top + w, Left + w, Bottom - w), vcl::Rect(Right - w, Top + w, Right, Bottom - w)};
+}
+
+void PaintTodayMarker(vcl::TCanvas& Canvas, rtl::TDateTime Picked, int Width, int Height, int Day)
+{
+    Canvas.Brush.Color = TodayMarkerColor;
+    Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    Canvas.Pen.Color = TodayMarkerColor;
+    // Rectangle fills with the brush and outlines with the pen, right and bottom edges
+    // excluded: in one colour, exactly the bar's pixels.
+    for (const vcl::TRect& Bar : TodayMarkerBars(Picked, Width, Height, Day))
+        Canvas.Rectangle(Bar.Left, Bar.Top, Bar.Right, Bar.Bottom);
+}
+
 void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
                     vcl::TCanvas* Sheet)
 {

@@ -51,6 +51,17 @@ vcl::TRect SheetPictureRect(int Picture);
 // box, its grey outline included (one pixel past the cell's right and bottom lines).
 vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day);
 
+// The marker of today that the window draws over the page (and `lunacal-cli render
+// --today` into it): a frame TodayMarkerWidth pixels wide just inside the grey outline
+// of the day's cell, in amber, as four bars (top, bottom, left, right; right and bottom
+// edges excluded, as TRect is everywhere).
+inline constexpr vcl::TColor TodayMarkerColor = 0x00C4FF;  // red 255, green 196, blue 0
+inline constexpr int TodayMarkerWidth = 2;
+std::array<vcl::TRect, 4> TodayMarkerBars(rtl::TDateTime Picked, int Width, int Height, int Day);
+
+// Draws those bars onto Canvas, a page of Width x Height drawn for Picked's month.
+void PaintTodayMarker(vcl::TCanvas& Canvas, rtl::TDateTime Picked, int Width, int Height, int Day);
+
 // Draws the page of the month of Picked (a TDateTime; only its date counts) for a
 // paint box of Width x Height pixels onto Target at (0, 0): a pale yellow header
 // band with the month's name and the year in black, a white band with the weekday names

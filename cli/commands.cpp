@@ -41,6 +41,10 @@ std::span<const Command> Commands()
         "--timed     timed events at the instant in UTC, instead of all-day events on the\n"
         "            civil day with the local time in the summary.\n"
         "Each event's UID is the same in every export, so a calendar updates on re-import.\n";
+#ifdef LUNACAL_RENDER
+    // render's own text past its usage line.
+    static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
+#endif
     static const std::vector<Command> Table = {
         {"month", "[YYYY-MM] [--format tsv|csv|json]", "the Moon's age at noon of each day and the picture the page shows",
          "YYYY-MM     the month (default: this month).\n"
@@ -66,9 +70,8 @@ std::span<const Command> Commands()
          IcsDetails, RunIcs},
 #endif
 #ifdef LUNACAL_RENDER
-        {"render", "YYYY-MM[-DD] -o FILE", "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout",
-         "-o FILE     the image to write, its format by its extension ('-': PNG on standard output).\n",
-         RunRender},
+        {"render", "YYYY-MM[-DD] -o FILE [--today]",
+         "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout", RenderDetails, RunRender},
 #endif
     };
     return Table;

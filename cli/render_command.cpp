@@ -27,6 +27,7 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
     RenderRequest Request;
     std::optional<CalendarDate> Date;
     std::optional<std::string> Output;
+    bool DayGiven = false, Today = false;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& Arg = Args[i];
         if (Arg == "--help" || Arg == "-h") {
@@ -41,10 +42,15 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
             Output = Args[++i];
             if (Output->empty())
                 throw UsageError("empty file name after " + Arg);
+        } else if (Arg == "--today") {
+            if (Today)
+                throw UsageError("option --today given twice");
+            Today = true;
         } else if (Arg.size() > 1 && Arg.front() == '-') {
             throw UsageError("unknown option " + QuoteArgument(Arg));
         } else if (!Date) {
             Date = ParseMonthOrDate(Arg, "month");
+            DayGiven = Arg.size() == 10;
         } else {
             throw UsageError("unexpected argument " + QuoteArgument(Arg));
         }
@@ -56,15 +62,25 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
     ImageFormatOf(*Output);
     Request.Date = *Date;
     Request.Output = *Output;
+    if (Today && DayGiven) {
+        Request.MarkedDay = Date->Day;
+    } else if (Today) {
+        std::uint16_t Year = 0, Month = 0, Day = 0;
+        rtl::DecodeDate(rtl::Date(), Year, Month, Day);
+        if (Year == Date->Year && Month == Date->Month)
+            Request.MarkedDay = Day;
+    }
     return Request;
 }
 
 std::string_view RenderUsage()
 {
-    return "Usage: lunacal-cli render YYYY-MM[-DD] -o FILE\n\n"
+    return "Usage: lunacal-cli render YYYY-MM[-DD] -o FILE [--today]\n\n"
            "The month page as the window draws it, 865 x 581 pixels with its phase pictures.\n"
-           "A day given picks its month, as the window's date picker does; the page marks\n"
-           "no day, as the window marks none.\n\n"
+           "A day given picks its month, as the window's date picker does, and is marked\n"
+           "only with --today.\n\n"
+           "  --today            the window's marker of today around the day given, or with a\n"
+           "                     month alone around today's date where it is in that month.\n"
            "  -o, --output FILE  the image; its format by the extension: .png, .jpg or .jpeg,\n"
            "                     .bmp, .webp (where Qt has a WebP writer); no extension\n"
            "                     (/dev/null, a FIFO) is PNG; '-' is standard output (PNG).\n"

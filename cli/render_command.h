@@ -18,10 +18,13 @@ namespace cli {
 struct RenderRequest {
     bool Help = false;    // --help: print RenderUsage and do nothing else
     CalendarDate Date{};  // the picked date; its month is drawn
+    // --today: the day whose cell carries the window's marker of today (the day given,
+    // or with a month alone today's date where it falls in that month); 0 for none.
+    int MarkedDay = 0;
     std::string Output;   // the file, taken as the bytes given; "-" is standard output
 };
 
-// render YYYY-MM[-DD] -o FILE (options in any order). Throws UsageError.
+// render YYYY-MM[-DD] -o FILE [--today] (options in any order). Throws UsageError.
 RenderRequest ParseRenderArguments(std::span<const std::string> Args);
 
 // render's own --help.

@@ -102,7 +102,7 @@ QImage LoadSheet()
     return Sheet;
 }
 
-QImage RenderPage(const cli::CalendarDate& Date)
+QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay)
 {
     if (vcl::qt::PageFontFamily().isEmpty()) {
         if (QImage(PageWidth, PageHeight, QImage::Format_RGB32).isNull())
@@ -116,8 +116,10 @@ QImage RenderPage(const cli::CalendarDate& Date)
     Page.fill(Qt::white);
     const auto Target = vcl::qt::CanvasOnImage(Page);
     const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
-    uzeffor_russ::PaintMonthPage(rtl::EncodeDate(Date.Year, Date.Month, Date.Day), PageWidth, PageHeight, *Target,
-                                 SheetCanvas.get());
+    const rtl::TDateTime Picked = rtl::EncodeDate(Date.Year, Date.Month, Date.Day);
+    uzeffor_russ::PaintMonthPage(Picked, PageWidth, PageHeight, *Target, SheetCanvas.get());
+    if (MarkedDay > 0)
+        uzeffor_russ::PaintTodayMarker(*Target, Picked, PageWidth, PageHeight, MarkedDay);
     return Page;
 }
 
@@ -158,7 +160,7 @@ int Run(int argc, char** argv)
     static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
     static char* Argv[] = {Name, Platform, Offscreen, nullptr};
     const QGuiApplication Application(Argc, Argv);
-    const QByteArray Bytes = Encode(RenderPage(Request.Date), Format);
+    const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay), Format);
     cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
     return cli::ExitOk;
 }

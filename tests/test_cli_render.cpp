@@ -119,6 +119,40 @@ TEST_F(Render, WritesThePageTheWindowShows)
     }
 }
 
+// --today draws the window's marker of today into the page: around the day given, or
+// with a month alone around today's date where it falls in that month; every other
+// pixel is the unmarked page's.
+TEST_F(Render, TodayDrawsTheWindowsMarker)
+{
+    EnsureApplication<QGuiApplication>();
+    const std::string Plain = (Folder / "plain.png").string(), Marked = (Folder / "marked.png").string();
+    ASSERT_EQ(Cli({"render", "2026-12-24", "-o", Plain}).ExitCode, 0);
+    ASSERT_EQ(Cli({"render", "2026-12-24", "--today", "-o", Marked}).ExitCode, 0);
+    const QImage Page = Decode(ReadWholeFile(Plain)).convertToFormat(QImage::Format_RGB32);
+    const QImage WithMarker = Decode(ReadWholeFile(Marked)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Page.size(), WithMarker.size());
+    const rtl::TDateTime Picked = rtl::EncodeDate(2026, 12, 24);
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(Picked, 865, 581, 24);
+    const QRgb Amber = qRgb(255, 196, 0);
+    int Changed = 0;
+    for (int y = 0; y < Page.height(); ++y) {
+        for (int x = 0; x < Page.width(); ++x) {
+            if (Page.pixel(x, y) == WithMarker.pixel(x, y))
+                continue;
+            ++Changed;
+            EXPECT_EQ(WithMarker.pixel(x, y), Amber) << x << "," << y;
+            EXPECT_TRUE(x > Cell.Left && x < Cell.Right - 1 && y > Cell.Top && y < Cell.Bottom - 1) << x << "," << y;
+        }
+    }
+    // The frame's two-pixel bars, where they cover the black cell.
+    const int FrameWidth = Cell.Width() - 2, FrameHeight = Cell.Height() - 2;
+    EXPECT_EQ(Changed, 2 * 2 * FrameWidth + 2 * 2 * (FrameHeight - 4));
+    // A month alone marks today's date only in today's month: not in the year 1.
+    ASSERT_EQ(Cli({"render", "0001-01", "--today", "-o", Marked}).ExitCode, 0);
+    ASSERT_EQ(Cli({"render", "0001-01", "-o", Plain}).ExitCode, 0);
+    EXPECT_EQ(ReadWholeFile(Marked), ReadWholeFile(Plain));
+}
+
 TEST_F(Render, AFileThatCannotBeWrittenLeavesEverythingAsItWas)
 {
     const fs::path Existing = Folder / "old.png";
@@ -177,6 +211,7 @@ TEST_F(Render, BadArgumentsExitWith2AndWriteNothing)
         {{"render", "2024-09", "-o", Out, "-o", Out}, "twice"},
         {{"render", "2024-09", "2024-10", "-o", Out}, "'2024-10'"},
         {{"render", "2024-09", "--size", "10", "-o", Out}, "'--size'"},
+        {{"render", "2024-09", "--today", "--today", "-o", Out}, "twice"},
     };
     for (const UsageCase& c : Cases) {
         const ProgramResult Result = Cli(c.Args);
