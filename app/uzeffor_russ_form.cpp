@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -34,6 +36,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -277,6 +280,21 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
         SouthernAction->setChecked(Southern);
         FSouthern = Southern;
     }
+
+    // The marker of today moves at midnight (a second after it, local time).
+    auto* Midnight = new QTimer(this);
+    Midnight->setSingleShot(true);
+    Midnight->setTimerType(Qt::VeryCoarseTimer);
+    const auto UntilMidnight = [] {
+        const QDateTime Now = QDateTime::currentDateTime();
+        return static_cast<int>(std::min<qint64>(Now.msecsTo(QDateTime(Now.date().addDays(1), QTime(0, 0))) + 1000,
+                                                 24 * 3600 * 1000));
+    };
+    connect(Midnight, &QTimer::timeout, this, [this, Midnight, UntilMidnight] {
+        Paintbox1->update();
+        Midnight->start(UntilMidnight());
+    });
+    Midnight->start(UntilMidnight());
 
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
