@@ -325,14 +325,12 @@ void TForm1::Paintbox1Paint()
 {
     const QDate Shown = ShownDate();
     try {
-        const QImage& SheetImage = Sheet();
+        QImage& SheetImage = Sheet();
         const TPageKey Key{Shown.year(), Shown.month(), FSouthern, Paintbox1->size(),
                            Paintbox1->Surface().devicePixelRatio(), FSheetKey};
         if (Key == FPageKey && !Paintbox1->Surface().isNull())
             return;
-        // The page does not change the sheet; the canvas's interface is not const.
-        QImage& SheetPixels = const_cast<QImage&>(SheetImage);
-        const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetPixels);
+        const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetImage);
         const vcl::qt::TPixelRatioScope Ratio(Key.Ratio);
         uzeffor_russ::PaintMonthPage(ToDateTime(Shown), Paintbox1->width(), Paintbox1->height(),
                                      Paintbox1->Canvas(), SheetCanvas.get());
@@ -350,7 +348,7 @@ void TForm1::Paintbox1Paint()
 
 // The sheet as the page takes it, made anew only when image1's picture or the view
 // changes: for the southern view each picture is turned by 180 degrees in its place.
-const QImage& TForm1::Sheet()
+QImage& TForm1::Sheet()
 {
     const QPixmap Pixmap = image1->pixmap();
     if (Pixmap.cacheKey() != FSheetKey || FSheetSouthern != FSouthern || FSheet.isNull()) {
