@@ -303,7 +303,17 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     mc1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The children outlive this part of the form: the picker loses the focus while
+    // QWidget's destructor tears them down, and must not call back into a form that
+    // is no more.
+    disconnect(mc1, nullptr, this, nullptr);
+    mc1->removeEventFilter(this);
+    Paintbox1->removeEventFilter(this);
+    Paintbox1->OnPaint = nullptr;
+    Paintbox1->OnOverlay = nullptr;
+}
 
 void TForm1::OpenOn(QDate Date)
 {
