@@ -287,25 +287,41 @@ Extended WithEccentricity(Extended Term, std::int8_t MultiplierOfM, Extended E)
 
 }  // namespace
 
+// The mean arguments of ELP-2000/82 in the form of Meeus ch. 47 (1st printing of the
+// 2nd ed.), degrees, not reduced, with the eccentricity factor and the arguments of
+// Venus (A1) and Jupiter (A2) that the longitude uses; A3, of the latitude alone, is
+// formed by MoonSeries. The coefficients 1/N are the nearest extended values,
+// multiplied.
+TMeanArguments MeanArguments(Extended T)
+{
+    TMeanArguments A;
+    A.Lp = 218.3164591L + T * (481267.88134236L + T * (-0.0013268L + T * (1.0L / 538841 - T * (1.0L / 65194000))));
+    A.D = 297.8502042L + T * (445267.1115168L + T * (-0.00163L + T * (1.0L / 545868 - T * (1.0L / 113065000))));
+    A.M = 357.5291092L + T * (35999.0502909L + T * (-0.0001536L + T * (1.0L / 24490000)));
+    A.Mp = 134.9634114L + T * (477198.8676313L + T * (0.008997L + T * (1.0L / 69699 - T * (1.0L / 1471200))));
+    A.F = 93.2720993L + T * (483202.0175273L + T * (-0.0034029L + T * (-(1.0L / 3526000) + T * (1.0L / 863310000))));
+    // The eccentricity of the Earth's orbit, as a factor on the terms in M (Meeus 47.6).
+    A.E = 1 + T * (-0.002516L - 0.0000074L * T);
+    A.A1 = 119.75L + 131.849L * T;
+    A.A2 = 53.09L + 479264.29L * T;
+    return A;
+}
+
 TMoonSeries MoonSeries(TDateTime Date)
 {
     TMoonSeries S;
     const Extended T = CenturiesSinceJ2000(Date);
     S.T = T;
-
-    // The mean arguments of ELP-2000/82 in the form of Meeus ch. 47 (1st printing of
-    // the 2nd ed.), degrees, not reduced. The coefficients 1/N are the nearest extended
-    // values, multiplied.
-    S.Lp = 218.3164591L + T * (481267.88134236L + T * (-0.0013268L + T * (1.0L / 538841 - T * (1.0L / 65194000))));
-    S.D = 297.8502042L + T * (445267.1115168L + T * (-0.00163L + T * (1.0L / 545868 - T * (1.0L / 113065000))));
-    S.M = 357.5291092L + T * (35999.0502909L + T * (-0.0001536L + T * (1.0L / 24490000)));
-    S.Mp = 134.9634114L + T * (477198.8676313L + T * (0.008997L + T * (1.0L / 69699 - T * (1.0L / 1471200))));
-    S.F = 93.2720993L + T * (483202.0175273L + T * (-0.0034029L + T * (-(1.0L / 3526000) + T * (1.0L / 863310000))));
-    // The eccentricity of the Earth's orbit, as a factor on the terms in M (Meeus 47.6).
-    S.E = 1 + T * (-0.002516L - 0.0000074L * T);
-    // Venus (A1), Jupiter (A2) and the flattening of the Earth (A3).
-    S.A1 = 119.75L + 131.849L * T;
-    S.A2 = 53.09L + 479264.29L * T;
+    const TMeanArguments A = MeanArguments(T);
+    S.Lp = A.Lp;
+    S.D = A.D;
+    S.M = A.M;
+    S.Mp = A.Mp;
+    S.F = A.F;
+    S.E = A.E;
+    S.A1 = A.A1;
+    S.A2 = A.A2;
+    // The flattening of the Earth.
     S.A3 = 313.45L + 481266.484L * T;
 
     // Sigma r, the cosine terms of Table 47.A, and Sigma l, its sine terms: each summed
@@ -431,25 +447,17 @@ Extended SunGeometricLongitude(TDateTime Date)
 // MoonSeries sums them. Neither the distance nor the latitude is formed.
 Extended MoonGeometricLongitude(Extended T)
 {
-    const Extended Lp = 218.3164591L + T * (481267.88134236L + T * (-0.0013268L + T * (1.0L / 538841 - T * (1.0L / 65194000))));
-    const Extended D = 297.8502042L + T * (445267.1115168L + T * (-0.00163L + T * (1.0L / 545868 - T * (1.0L / 113065000))));
-    const Extended M = 357.5291092L + T * (35999.0502909L + T * (-0.0001536L + T * (1.0L / 24490000)));
-    const Extended Mp = 134.9634114L + T * (477198.8676313L + T * (0.008997L + T * (1.0L / 69699 - T * (1.0L / 1471200))));
-    const Extended F = 93.2720993L + T * (483202.0175273L + T * (-0.0034029L + T * (-(1.0L / 3526000) + T * (1.0L / 863310000))));
-    const Extended E = 1 + T * (-0.002516L - 0.0000074L * T);
-    const Extended A1 = 119.75L + 131.849L * T;
-    const Extended A2 = 53.09L + 479264.29L * T;
-
+    const detail::TMeanArguments A = detail::MeanArguments(T);
     Extended SigmaL = 0;
     for (std::size_t k = 0; k < MoonTermCount; ++k) {
         const TMoonArguments& Row = MoonArgumentsLR[k];
-        const Extended x = InlineReducedRadians(detail::RowArgument(Row, D, M, Mp, F));
-        SigmaL = SigmaL + detail::WithEccentricity(rtl::Sin(x) * MoonSigmaL[k], Row.M, E);
+        const Extended x = InlineReducedRadians(detail::RowArgument(Row, A.D, A.M, A.Mp, A.F));
+        SigmaL = SigmaL + detail::WithEccentricity(rtl::Sin(x) * MoonSigmaL[k], Row.M, A.E);
     }
-    SigmaL = SigmaL + 3958 * rtl::Sin(InlineReducedRadians(A1));      // SinDeg
-    SigmaL = SigmaL + 1962 * rtl::Sin(InlineReducedRadians(Lp - F));  // SinDeg
-    SigmaL = SigmaL + 318 * rtl::Sin(InlineReducedRadians(A2));       // SinDeg
-    return SigmaL / 1000000 + Lp;
+    SigmaL = SigmaL + 3958 * rtl::Sin(InlineReducedRadians(A.A1));        // SinDeg
+    SigmaL = SigmaL + 1962 * rtl::Sin(InlineReducedRadians(A.Lp - A.F));  // SinDeg
+    SigmaL = SigmaL + 318 * rtl::Sin(InlineReducedRadians(A.A2));         // SinDeg
+    return SigmaL / 1000000 + A.Lp;
 }
 
 }  // namespace

@@ -146,6 +146,14 @@ struct TMoonSeries {
 };
 TMoonSeries MoonSeries(TDateTime Date);
 
+// The mean arguments of the lunar series at T Julian centuries from J2000.0 that the
+// Moon's longitude uses (the fields of TMoonSeries of the same names), shared by
+// MoonSeries and MoonAge.
+struct TMeanArguments {
+    Extended Lp, D, M, Mp, F, E, A1, A2;
+};
+TMeanArguments MeanArguments(Extended T);
+
 // The Moon's age as the full positions give it: Normalize360 of the apparent longitude
 // of MoonPosition less that of SunPosition, over 360, times SynodicMonth. MoonAge
 // returns the same bits by the operations that feed the two longitudes alone; this is

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "astro/events.h"
 #include "astro/moon.h"
 #include "astro/moon_tables.h"
 #include "astro/phases.h"
@@ -86,6 +87,23 @@ void BM_MonthPictures(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * 31);
 }
 BENCHMARK(BM_MonthPictures)->Unit(benchmark::kMillisecond);
+
+// One year of principal phases (2026, 50 phases) and of all the Moon's events, on the
+// theory's own roots: a phase costs about five MoonAge, an apsis some forty positions
+// of the Moon alone.
+void BM_YearOfPhases(benchmark::State& State)
+{
+    for (auto _ : State)
+        benchmark::DoNotOptimize(events::PrincipalPhases(rtl::EncodeDate(2026, 1, 1), rtl::EncodeDate(2027, 1, 1)));
+}
+BENCHMARK(BM_YearOfPhases)->Unit(benchmark::kMillisecond);
+
+void BM_YearOfEvents(benchmark::State& State)
+{
+    for (auto _ : State)
+        benchmark::DoNotOptimize(events::MoonEvents(rtl::EncodeDate(2026, 1, 1), rtl::EncodeDate(2027, 1, 1)));
+}
+BENCHMARK(BM_YearOfEvents)->Unit(benchmark::kMillisecond);
 
 // phases::MonthPictures with the ages of the full path: the same days, indices and
 // new-moon rule.
@@ -313,7 +331,8 @@ bool PrintSummary(const std::map<std::string, double>& Fastest, const char* Summ
     };
     const double Age = Find("BM_MoonAge"), Full = Find("BM_MoonAgeFullPath"), Floor = Find("BM_Floor"),
                  FullFloor = Find("BM_FloorFullPath"), Glibc = Find("BM_MoonAgeGlibc"),
-                 Month = Find("BM_MonthPictures"), FullMonth = Find("BM_MonthPicturesFullPath");
+                 Month = Find("BM_MonthPictures"), FullMonth = Find("BM_MonthPicturesFullPath"),
+                 YearOfPhases = Find("BM_YearOfPhases"), YearOfEvents = Find("BM_YearOfEvents");
     bool Met = true;
     // Prints a line whose figures were measured in this run; Limit > 0 is an upper
     // bound, Limit == 0 no target.
@@ -325,6 +344,8 @@ bool PrintSummary(const std::map<std::string, double>& Fastest, const char* Summ
     };
     char Text[160];
     std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
+    if (Fastest.empty())
+        std::printf("  no repetitions were reported (the summary needs them: no *_aggregates_only)\n");
     if (Age > 0 && Full > 0) {
         std::snprintf(Text, sizeof Text, "(MoonAge %.1f us, on the full positions %.1f us; target <= 0.8)", Age * 1e6,
                       Full * 1e6);
@@ -344,6 +365,12 @@ bool PrintSummary(const std::map<std::string, double>& Fastest, const char* Summ
     }
     if (Month > 0)
         Line("a month of pictures", Month * 1e3, 4.0, " ms", "(March 2017, 31 days; target <= 4 ms)");
+    if (Age > 0 && YearOfPhases > 0) {
+        std::snprintf(Text, sizeof Text, "(2026, 50 phases, %.1f ms; target <= 300)", YearOfPhases * 1e3);
+        Line("a year of phases / MoonAge", YearOfPhases / Age, 300, "", Text);
+    }
+    if (YearOfEvents > 0)
+        Line("a year of events", YearOfEvents * 1e3, 0, " ms", "(2026: phases, perigees, apogees)");
     if (Age > 0 && Glibc > 0) {
         std::snprintf(Text, sizeof Text, "(MoonAge on sinl/cosl %.1f us; for comparison)", Glibc * 1e6);
         Line("glibc / x87", Glibc / Age, 0, "", Text);

@@ -66,8 +66,9 @@ std::span<const Command> Commands()
          IcsDetails, RunIcs},
 #endif
 #ifdef LUNACAL_RENDER
-        {"render", "YYYY-MM[-DD] -o FILE.png", "the month page as the window draws it, as a PNG image of 865 x 581",
-         "", RunRender},
+        {"render", "YYYY-MM[-DD] -o FILE", "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout",
+         "-o FILE     the image to write, its format by its extension ('-': PNG on standard output).\n",
+         RunRender},
 #endif
     };
     return Table;

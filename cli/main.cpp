@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ int main(int argc, char** argv)
     } catch (const cli::UsageError& Error) {
         std::cerr << "lunacal-cli: " << Error.what() << "\n";
         return cli::ExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::fputs("lunacal-cli: out of memory\n", stderr);
+        return cli::ExitFailure;
     } catch (const std::exception& Error) {
         std::cerr << "lunacal-cli: " << Error.what() << "\n";
         return cli::ExitFailure;

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <windows.h>
 #endif
 
@@ -257,8 +258,10 @@ bool WriteByKind(const std::string& Path, std::string_view Bytes)
 
 void WriteOutputFile(const std::string& Path, std::string_view Bytes)
 {
-    // Past the file-size limit a write fails with EFBIG instead of killing the process.
+    // Past the file-size limit a write fails with EFBIG, and into a pipe no one reads
+    // with EPIPE, instead of killing the process without a word.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
     if (Path == "-") {
         std::cout.flush();
         if (const int Error = WriteAll(STDOUT_FILENO, Bytes))

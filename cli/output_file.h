@@ -20,8 +20,9 @@ namespace cli {
 //
 // Every failure (no space, a file-size limit, no permission) throws std::runtime_error
 // with one line naming the path and the system's reason, and leaves the target as it
-// was and no temporary file behind. SIGXFSZ is ignored from the first call on, so that
-// a write past the file-size limit fails with EFBIG instead of killing the process.
+// was and no temporary file behind. SIGXFSZ and SIGPIPE are ignored from the first call
+// on, so that a write past the file-size limit fails with EFBIG and one into a closed
+// pipe with EPIPE instead of killing the process.
 void WriteOutputFile(const std::string& Path, std::string_view Bytes);
 
 }  // namespace cli

@@ -65,8 +65,14 @@ std::string QuoteArgument(std::string_view Text)
         Plain = Length != 0 && !IsControl(CodePoint) && CodePoint != '\'';
         Pos += Length;
     }
-    if (Plain)
-        return "'" + std::string(Text) + "'";
+    if (Plain) {
+        std::string Out;
+        Out.reserve(Text.size() + 2);
+        Out += '\'';
+        Out.append(Text);
+        Out += '\'';
+        return Out;
+    }
 
     std::string Out = "$'";
     for (std::size_t Pos = 0; Pos < Text.size();) {

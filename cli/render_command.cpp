@@ -1,125 +1,130 @@
 #include "cli/render_command.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
-#include <QSaveFile>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "app/uzeffor_russ.h"
-#include "app/vcl/graphics_qt.h"
-#include "cli/args.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/quote.h"
+
+#ifndef LUNACAL_RENDER_RELATIVE
+#define LUNACAL_RENDER_RELATIVE "../libexec/lunacal"
+#endif
 
 namespace cli {
 
-namespace {
-
-// The paint box of the window: 865 x 622 less the 41-pixel panel below it.
-constexpr int PageWidth = 865, PageHeight = 581;
-
-// The phase picture sheet, compiled into the program as the window's.
-constexpr QSize SheetSize(602, 315);
-
-struct RenderRequest {
-    CalendarDate Date;
-    std::string Output;
-};
-
 RenderRequest ParseRenderArguments(std::span<const std::string> Args)
 {
+    RenderRequest Request;
     std::optional<CalendarDate> Date;
     std::optional<std::string> Output;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& Arg = Args[i];
+        if (Arg == "--help" || Arg == "-h") {
+            Request.Help = true;
+            return Request;
+        }
         if (Arg == "-o" || Arg == "--output") {
             if (Output)
                 throw UsageError("option " + Arg + " given twice");
             if (i + 1 == Args.size())
-                throw UsageError("missing argument: FILE.png after " + Arg);
+                throw UsageError("missing argument: FILE after " + Arg);
             Output = Args[++i];
             if (Output->empty())
                 throw UsageError("empty file name after " + Arg);
         } else if (Arg.size() > 1 && Arg.front() == '-') {
-            throw UsageError("unknown option '" + Arg + "'");
+            throw UsageError("unknown option " + QuoteArgument(Arg));
         } else if (!Date) {
             Date = ParseMonthOrDate(Arg, "month");
         } else {
-            throw UsageError("unexpected argument '" + Arg + "'");
+            throw UsageError("unexpected argument " + QuoteArgument(Arg));
         }
     }
     if (!Date)
         throw UsageError("missing argument: YYYY-MM[-DD]");
     if (!Output)
-        throw UsageError("missing option: -o FILE.png");
-    return {*Date, *Output};
+        throw UsageError("missing option: -o FILE");
+    ImageFormatOf(*Output);
+    Request.Date = *Date;
+    Request.Output = *Output;
+    return Request;
 }
 
-QImage RenderPage(const CalendarDate& Date)
+std::string_view RenderUsage()
 {
-    QImage Sheet = QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32);
-    if (Sheet.size() != SheetSize)
-        throw std::runtime_error("the phase picture sheet is missing from the program");
-    QImage Page(PageWidth, PageHeight, QImage::Format_RGB32);
-    if (Page.isNull())
-        throw std::runtime_error("out of memory for the page");
-    Page.fill(Qt::white);
-    const auto Target = vcl::qt::CanvasOnImage(Page);
-    const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
-    uzeffor_russ::PaintMonthPage(rtl::EncodeDate(Date.Year, Date.Month, Date.Day), PageWidth, PageHeight,
-                                 *Target, SheetCanvas.get());
-    return Page;
+    return "Usage: lunacal-cli render YYYY-MM[-DD] -o FILE\n\n"
+           "The month page as the window draws it, 865 x 581 pixels with its phase pictures.\n"
+           "A day given picks its month, as the window's date picker does; the page marks\n"
+           "no day, as the window marks none.\n\n"
+           "  -o, --output FILE  the image; its format by the extension: .png, .jpg or .jpeg,\n"
+           "                     .bmp, .webp (where Qt has a WebP writer); no extension\n"
+           "                     (/dev/null, a FIFO) is PNG; '-' is standard output (PNG).\n"
+           "                     A file is replaced whole or not at all and keeps its\n"
+           "                     permissions; a device or FIFO is written into.\n"
+           "  -h, --help         this text\n";
 }
 
-// Qt's own notes (a missing XDG_RUNTIME_DIR and the like) are no concern of a
-// command-line user; its critical and fatal messages still reach stderr.
-void QtMessage(QtMsgType Type, const QMessageLogContext& /*Context*/, const QString& Message)
+std::string ImageFormatOf(std::string_view Output)
 {
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::fprintf(stderr, "lunacal-cli: %s\n", qPrintable(Message));
+    const std::size_t Slash = Output.rfind('/');
+    const std::string_view Name = Slash == std::string_view::npos ? Output : Output.substr(Slash + 1);
+    const std::size_t Dot = Name.rfind('.');
+    if (Dot == std::string_view::npos || Dot == 0)
+        return "png";
+    std::string Extension(Name.substr(Dot + 1));
+    for (char& c : Extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (Extension == "png" || Extension == "bmp" || Extension == "webp")
+        return Extension;
+    if (Extension == "jpg" || Extension == "jpeg")
+        return "jpg";
+    throw UsageError("unknown image format " + QuoteArgument(std::string(".") + std::string(Name.substr(Dot + 1))) +
+                     " of " + QuoteArgument(Output) + " (.png, .jpg, .jpeg, .bmp or .webp)");
 }
 
-[[noreturn]] void CannotWrite(const std::string& Path, const QString& Reason)
+namespace {
+
+// lunacal-render beside lunacal-cli's own executable (as /proc/self/exe names it):
+// in the installed layout's libexec folder, or in the same folder (the build tree).
+std::string RenderHelperPath()
 {
-    throw std::runtime_error("cannot write '" + Path + "': " + Reason.toStdString());
+    std::string Self(4096, '\0');
+    const ssize_t Length = readlink("/proc/self/exe", Self.data(), Self.size());
+    if (Length <= 0 || static_cast<std::size_t>(Length) >= Self.size())
+        throw std::runtime_error(std::string("cannot find the drawing helper lunacal-render: /proc/self/exe: ") +
+                                 (Length < 0 ? std::strerror(errno) : "too long"));
+    Self.resize(static_cast<std::size_t>(Length));
+    const std::string Folder = Self.substr(0, Self.rfind('/') + 1);
+    const std::string Candidates[] = {Folder + LUNACAL_RENDER_RELATIVE "/lunacal-render", Folder + "lunacal-render"};
+    for (const std::string& Candidate : Candidates)
+        if (access(Candidate.c_str(), X_OK) == 0)
+            return Candidate;
+    throw std::runtime_error("cannot find the drawing helper " + QuoteArgument(Candidates[0]));
 }
 
-// Writes Page as PNG to Path through a temporary file beside it, renamed over Path
-// only when the whole image is written: an existing file is never left half-written.
-// The image is encoded in memory first, so that a failing write is the file's error
-// alone, reported with its reason (disk full, file too large).
-void WritePng(const QImage& Page, const std::string& Path)
+// Reads Fd to its end.
+std::string ReadAll(int Fd)
 {
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    if (!Buffer.open(QIODevice::WriteOnly) || !Page.save(&Buffer, "PNG"))
-        throw std::runtime_error("cannot encode the page as PNG");
-    const QString Name = QFile::decodeName(Path.c_str());
-    if (QFileInfo(Name).isDir())
-        CannotWrite(Path, QStringLiteral("it is a folder"));
-    QSaveFile File(Name);
-    // Unbuffered: a failing write is reported by the write, with the system's reason.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        CannotWrite(Path, File.errorString());
-    errno = 0;
-    const qint64 Written = File.write(Bytes);
-    const int WriteErrno = errno;
-    if (Written != Bytes.size()) {
-        // Qt does not keep the system's reason for a short write (it says "Unknown
-        // error"); errno still has it.
-        const QString Reason = WriteErrno != 0 ? QString::fromLocal8Bit(std::strerror(WriteErrno)) : File.errorString();
-        File.cancelWriting();
-        CannotWrite(Path, Reason);
+    std::string Text;
+    char Buffer[4096];
+    for (;;) {
+        const ssize_t Got = read(Fd, Buffer, sizeof Buffer);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got <= 0)
+            return Text;
+        Text.append(Buffer, static_cast<std::size_t>(Got));
     }
-    if (!File.commit())
-        CannotWrite(Path, File.errorString());
 }
 
 }  // namespace
@@ -127,16 +132,68 @@ void WritePng(const QImage& Page, const std::string& Path)
 int RunRender(std::span<const std::string> Args)
 {
     const RenderRequest Request = ParseRenderArguments(Args);
-    // Drawing text needs a Gui application; the offscreen platform needs no display.
-    qInstallMessageHandler(QtMessage);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = 1;
-    static char Name[] = "lunacal-cli";
-    static char* Argv[] = {Name, nullptr};
-    const QGuiApplication Application(Argc, Argv);
-    WritePng(RenderPage(Request.Date), Request.Output);
-    return ExitOk;
+    if (Request.Help) {
+        std::cout << RenderUsage();
+        return ExitOk;
+    }
+    const std::string Helper = RenderHelperPath();
+    std::vector<char*> Argv;
+    Argv.push_back(const_cast<char*>(Helper.c_str()));
+    for (const std::string& Arg : Args)
+        Argv.push_back(const_cast<char*>(Arg.c_str()));
+    Argv.push_back(nullptr);
+
+    // The helper's messages come through a pipe: passed on as they are when it ends
+    // with one of the program's exit codes, and replaced by one line when it could not
+    // run (the dynamic loader's own message, a signal).
+    int Pipe[2];
+    if (pipe2(Pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot run the drawing helper: ") + std::strerror(errno));
+    std::cout.flush();
+    const pid_t Child = fork();
+    if (Child < 0) {
+        const int Error = errno;
+        close(Pipe[0]);
+        close(Pipe[1]);
+        throw std::runtime_error(std::string("cannot run the drawing helper: ") + std::strerror(Error));
+    }
+    if (Child == 0) {
+        dup2(Pipe[1], STDERR_FILENO);
+        execv(Helper.c_str(), Argv.data());
+        const char* Reason = std::strerror(errno);
+        (void)!write(STDERR_FILENO, Reason, std::strlen(Reason));
+        _exit(127);
+    }
+    close(Pipe[1]);
+    const std::string Messages = ReadAll(Pipe[0]);
+    close(Pipe[0]);
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) <= ExitUsage) {
+        std::cerr << Messages << std::flush;
+        return WEXITSTATUS(Status);
+    }
+    // The last line the helper or the loader wrote says why, if anything does.
+    std::string Last = Messages;
+    while (!Last.empty() && Last.back() == '\n')
+        Last.pop_back();
+    Last = Last.substr(Last.rfind('\n') + 1);
+    for (char& c : Last)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 127)
+        throw std::runtime_error("cannot start the drawing helper " + QuoteArgument(Helper) +
+                                 (Last.empty() ? std::string() : ": " + Last));
+    // The C++ run-time's last words when memory ran out before the helper's main.
+    if (Last.find("std::bad_alloc") != std::string::npos)
+        throw std::bad_alloc();
+    std::string Why = WIFSIGNALED(Status) ? std::string("killed by signal ") + std::to_string(WTERMSIG(Status)) +
+                                                " (" + strsignal(WTERMSIG(Status)) + ")"
+                                          : "exit code " + std::to_string(WEXITSTATUS(Status));
+    if (!Last.empty())
+        Why += ": " + Last;
+    throw std::runtime_error("the drawing helper " + QuoteArgument(Helper) + " failed, " + Why);
 }
 
 }  // namespace cli

@@ -1,15 +1,39 @@
-// lunacal-cli render: the month page as the window draws it, as a PNG file.
+// lunacal-cli render: the month page as the window draws it, as an image file.
+//
+// lunacal-cli itself loads no Qt: it checks the arguments and runs the drawing helper
+// lunacal-render (Qt Gui and the window's page code), installed in
+// ${CMAKE_INSTALL_LIBEXECDIR}/lunacal/ and found from lunacal-cli's own location, never
+// through PATH or the environment.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
+
+#include "cli/args.h"
 
 namespace cli {
 
-// render YYYY-MM[-DD] -o FILE.png (options in any order): the page of that month,
-// 865 x 581 pixels with its phase pictures, drawn by the window's page code on Qt's
-// offscreen platform (no display needed). The file is written whole or not at all:
-// a temporary file in the target's folder, renamed over the target at the end.
+// What render is asked to do.
+struct RenderRequest {
+    bool Help = false;    // --help: print RenderUsage and do nothing else
+    CalendarDate Date{};  // the picked date; its month is drawn
+    std::string Output;   // the file, taken as the bytes given; "-" is standard output
+};
+
+// render YYYY-MM[-DD] -o FILE (options in any order). Throws UsageError.
+RenderRequest ParseRenderArguments(std::span<const std::string> Args);
+
+// render's own --help.
+std::string_view RenderUsage();
+
+// The image format of an output name, by the extension of its last component, case
+// ignored: "png", "jpg" (also for .jpeg), "bmp", "webp"; a name without an extension
+// ("-", /dev/null) is PNG. An unknown extension is a UsageError naming it.
+std::string ImageFormatOf(std::string_view Output);
+
+// The command: checks the arguments, then runs lunacal-render with them, whose exit
+// code and messages are the command's.
 int RunRender(std::span<const std::string> Args);
 
 }  // namespace cli

@@ -6,10 +6,10 @@
 // compute other values.
 //
 // Sin and Cos are the x87 instructions fsin and fcos, as on the platform the program
-// was first written for: one MoonAge makes about 2769 of them, and on our build machine
-// (a virtual 2.6 GHz Xeon) fcos takes about 34 ns against about 84 ns for glibc's
-// cosl (elsewhere up to 200 ns): MoonAge runs 2.8 times faster on them. The instructions reduce the argument
-// with a 66-bit approximation of pi, so they differ from glibc's correctly reduced
+// was first written for: one MoonAge makes about 2522 of them (the full positions of
+// the Sun and the Moon about 2767), and on our build machine (a virtual 2.6 GHz Xeon)
+// fcos takes about 34 ns against about 84 ns for glibc's cosl (elsewhere up to
+// 200 ns). The instructions reduce the argument with a 66-bit approximation of pi, so they differ from glibc's correctly reduced
 // sinl/cosl by about 2e-21 |x| (1.3e-17 at |x| = 1e4); they leave the argument
 // unreduced for |x| >= 2^63, and from 2^62 on we hand the call to glibc.
 #pragma once

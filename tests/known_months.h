@@ -1,6 +1,6 @@
-// The pictures of the months whose every day has been checked by eye against the
-// Moon's age, shared by the tests of the phase unit, of lunacal-cli month and of the
-// page, so that the three keep to one truth.
+// The pictures the page shows on the days of a few months, each with something of
+// the picture rule to show: one table, shared by the tests of the phase unit, of
+// lunacal-cli month and of the page, so that the three cannot drift apart.
 #pragma once
 
 #include <cstdint>

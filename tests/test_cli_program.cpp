@@ -133,10 +133,10 @@ TEST(CliProgram, AgesOverTheCenturiesToTheLastPrintedDecimal)
     // command line's parsing and printing.
     struct Case { const char* Instant; const char* Age; };
     const Case Cases[] = {
-        {"1000-01-01T12:00", "17.156407879\n"},
-        {"1900-01-01T12:00", "29.444788869\n"},
-        {"2100-12-31T12:00", "0.560136941\n"},
-        {"9999-12-31T12:00", "29.171546732\n"},
+        {"1000-01-01T12:00", "17.156407879\tTT\n"},
+        {"1900-01-01T12:00", "29.444788869\tTT\n"},
+        {"2100-12-31T12:00", "0.560136941\tTT\n"},
+        {"9999-12-31T12:00", "29.171546732\tTT\n"},
     };
     for (const Case& c : Cases) {
         const ProgramResult Result = Cli({"age", c.Instant});

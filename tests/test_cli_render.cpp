@@ -6,6 +6,8 @@
 #include <QImage>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,6 +25,30 @@ ProgramResult Cli(const std::vector<std::string>& Args)
 {
     return RunProgram(LUNACAL_CLI, Args);
 }
+
+// lunacal-cli with Args under a shell's limits (Limits: e.g. "ulimit -f 8"), run by
+// exec so that the limits are the program's.
+ProgramResult CliLimited(const std::string& Limits, const std::vector<std::string>& Args)
+{
+    std::vector<std::string> ShellArgs = {"-c", Limits + " && exec \"$0\" \"$@\"", LUNACAL_CLI};
+    ShellArgs.insert(ShellArgs.end(), Args.begin(), Args.end());
+    return RunProgram("/bin/sh", ShellArgs);
+}
+
+// The pixels of an encoded image, as the page's format.
+QImage Decode(const std::string& Bytes)
+{
+    QImage Image;
+    Image.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()), static_cast<int>(Bytes.size()));
+    return Image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool StartsWith(const std::string& Bytes, std::string_view Signature)
+{
+    return Bytes.compare(0, Signature.size(), Signature) == 0;
+}
+
+const std::string_view PngSignature("\x89PNG\r\n\x1a\n", 8);
 
 std::size_t Lines(const std::string& Text)
 {
@@ -144,7 +170,7 @@ TEST_F(Render, BadArgumentsExitWith2AndWriteNothing)
         {{"render", "2024-02-30", "-o", Out}, "'2024-02-30'"},
         {{"render", "0000-01", "-o", Out}, "'0000-01'"},
         {{"render", "2024/09", "-o", Out}, "'2024/09'"},
-        {{"render", "2024-09"}, "-o FILE.png"},
+        {{"render", "2024-09"}, "-o FILE"},
         {{"render", "-o", Out}, "YYYY-MM"},
         {{"render", "2024-09", "-o"}, "after -o"},
         {{"render", "2024-09", "-o", ""}, "empty"},
@@ -159,4 +185,244 @@ TEST_F(Render, BadArgumentsExitWith2AndWriteNothing)
         EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
         EXPECT_TRUE(Entries().empty());
     }
+}
+
+// The page of one month against the image committed with the tests, pixel for pixel:
+// the weekday names' centring, the text's baseline, the pictures' places. The helper
+// draws with the font compiled into the program and fontconfig knows no other, so the
+// page is the same on every machine. An intended change of the page replaces the
+// image in the same commit: lunacal-cli render 2017-11 -o tests/golden/page_2017-11.png
+TEST_F(Render, OneMonthPageEqualsTheCommittedImage)
+{
+    EnsureApplication<QGuiApplication>();
+    const QImage Golden = Decode(ReadWholeFile(LUNACAL_GOLDEN "/page_2017-11.png"));
+    ASSERT_EQ(Golden.size(), QSize(865, 581));
+    const std::string Out = (Folder / "page.png").string();
+    const ProgramResult Result = Cli({"render", "2017-11", "-o", Out});
+    ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+    const QImage Page = Decode(ReadWholeFile(Out));
+    ASSERT_EQ(Page.size(), Golden.size());
+    int Differing = 0;
+    QPoint First(-1, -1);
+    for (int y = 0; y < Page.height(); ++y)
+        for (int x = 0; x < Page.width(); ++x)
+            if (Page.pixel(x, y) != Golden.pixel(x, y) && Differing++ == 0)
+                First = QPoint(x, y);
+    EXPECT_EQ(Differing, 0) << "first at (" << First.x() << ", " << First.y() << "); the page drawn is in " << Out;
+    if (Differing != 0)
+        Folder.clear();  // keep it for a look
+}
+
+// The format follows the extension, case ignored; without one it is PNG; an extension
+// the program cannot write is bad usage naming it, and nothing is written.
+TEST_F(Render, TheExtensionChoosesTheFormat)
+{
+    EnsureApplication<QGuiApplication>();
+    const std::string Png = (Folder / "reference.png").string();
+    ASSERT_EQ(Cli({"render", "2024-09", "-o", Png}).ExitCode, 0);
+    const QImage Reference = Decode(ReadWholeFile(Png));
+    struct FormatCase { const char* Name; std::string_view Signature; bool Exact; };
+    const FormatCase Cases[] = {
+        {"page.PNG", PngSignature, true},
+        {"page", PngSignature, true},
+        {"page.bmp", "BM", true},
+        {"page.jpg", "\xff\xd8\xff", false},
+        {"page.JPEG", "\xff\xd8\xff", false},
+    };
+    for (const FormatCase& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string Out = (Folder / c.Name).string();
+        const ProgramResult Result = Cli({"render", "2024-09", "-o", Out});
+        ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+        EXPECT_EQ(Result.Err, "");
+        const std::string Bytes = ReadWholeFile(Out);
+        EXPECT_TRUE(StartsWith(Bytes, c.Signature));
+        const QImage Page = Decode(Bytes);
+        ASSERT_EQ(Page.size(), QSize(865, 581));
+        if (c.Exact) {
+            EXPECT_EQ(Page, Reference);
+        }
+        fs::remove(Out);
+    }
+
+    struct RefusedCase { const char* Name; const char* Named; };
+    const RefusedCase Refused[] = {
+        {"page.xyz", "'.xyz'"},
+        {"page.png.gif", "'.gif'"},
+        {"page.", "'.'"},
+        {"page.p\nng", "$'.p\\nng'"},
+    };
+    for (const RefusedCase& c : Refused) {
+        SCOPED_TRACE(c.Named);
+        const ProgramResult Result = Cli({"render", "2024-09", "-o", (Folder / c.Name).string()});
+        EXPECT_EQ(Result.ExitCode, 2);
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
+    }
+    // WebP where Qt has its writer (the qt6-image-formats-plugins package), else bad usage.
+    const ProgramResult Webp = Cli({"render", "2024-09", "-o", (Folder / "page.webp").string()});
+    if (Webp.ExitCode == 0) {
+        EXPECT_TRUE(StartsWith(ReadWholeFile((Folder / "page.webp").string()), "RIFF"));
+        fs::remove(Folder / "page.webp");
+    } else {
+        EXPECT_EQ(Webp.ExitCode, 2);
+        EXPECT_NE(Webp.Err.find("'webp'"), std::string::npos) << Webp.Err;
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"reference.png"});
+}
+
+// Where the page goes: standard output, a FIFO, a device, a link, a name that is not
+// UTF-8, a file of someone else's with its own permissions.
+TEST_F(Render, TheTargetIsWrittenAsItsKindAsks)
+{
+    const std::string Png = (Folder / "reference.png").string();
+    ASSERT_EQ(Cli({"render", "2024-09", "-o", Png}).ExitCode, 0);
+    const std::string Reference = ReadWholeFile(Png);
+
+    // "-" is standard output, and no file named "-" appears.
+    const ProgramResult Stdout = Cli({"render", "2024-09", "-o", "-"});
+    EXPECT_EQ(Stdout.ExitCode, 0) << Stdout.Err;
+    EXPECT_EQ(Stdout.Out, Reference);
+    // A FIFO is written into, and stays a FIFO.
+    const std::string Fifo = (Folder / "pipe").string();
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    const ProgramResult Piped = RunProgram("/bin/sh", {"-c", "cat \"$0\" > \"$0.got\" & \"$1\" render 2024-09 -o \"$0\"; rc=$?; wait; exit $rc", Fifo, LUNACAL_CLI});
+    EXPECT_EQ(Piped.ExitCode, 0) << Piped.Err;
+    EXPECT_EQ(ReadWholeFile(Fifo + ".got"), Reference);
+    struct stat Info {};
+    ASSERT_EQ(lstat(Fifo.c_str(), &Info), 0);
+    EXPECT_TRUE(S_ISFIFO(Info.st_mode));
+    // A name that is not UTF-8 is the name written; a link is followed to its file.
+    const std::string Raw = (Folder / "\xff\xfe.png").string();
+    EXPECT_EQ(Cli({"render", "2024-09", "-o", Raw}).ExitCode, 0);
+    EXPECT_EQ(ReadWholeFile(Raw), Reference);
+    fs::create_symlink("\xff\xfe.png", Folder / "link.png");
+    Write(Raw, "old");
+    EXPECT_EQ(Cli({"render", "2024-09", "-o", (Folder / "link.png").string()}).ExitCode, 0);
+    EXPECT_TRUE(fs::is_symlink(Folder / "link.png"));
+    EXPECT_EQ(ReadWholeFile(Raw), Reference);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"link.png", "pipe", "pipe.got", "reference.png", "\xff\xfe.png"}));
+
+    if (geteuid() != 0) {
+        std::cout << "[  SKIPPED ] not root: device nodes (mknod) and files of another owner not tried\n";
+        return;
+    }
+    // Copies of /dev/null and /dev/full: written into, never replaced by a PNG.
+    struct DeviceCase { const char* Name; unsigned Minor; int ExitCode; const char* Reason; };
+    const DeviceCase Devices[] = {{"null", 3, 0, ""}, {"full", 7, 1, "No space left on device"}};
+    for (const DeviceCase& c : Devices) {
+        SCOPED_TRACE(c.Name);
+        const std::string Node = (Folder / c.Name).string();
+        ASSERT_EQ(mknod(Node.c_str(), S_IFCHR | 0666, makedev(1, c.Minor)), 0);
+        const ProgramResult Result = Cli({"render", "2024-09", "-o", Node});
+        EXPECT_EQ(Result.ExitCode, c.ExitCode) << Result.Err;
+        EXPECT_EQ(Lines(Result.Err), c.ExitCode == 0 ? 0u : 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find(c.Reason), std::string::npos) << Result.Err;
+        ASSERT_EQ(lstat(Node.c_str(), &Info), 0);
+        EXPECT_TRUE(S_ISCHR(Info.st_mode));
+        EXPECT_EQ(Info.st_rdev, makedev(1, c.Minor));
+    }
+    // Someone else's read-only file replaced by root keeps its owner, group and 0444.
+    const std::string Theirs = (Folder / "theirs.png").string();
+    Write(Theirs, "theirs");
+    ASSERT_EQ(chown(Theirs.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(chmod(Theirs.c_str(), 0444), 0);
+    EXPECT_EQ(Cli({"render", "2024-09", "-o", Theirs}).ExitCode, 0);
+    ASSERT_EQ(lstat(Theirs.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0444u);
+    EXPECT_EQ(Info.st_uid, 4321u);
+    EXPECT_EQ(Info.st_gid, 8765u);
+    EXPECT_EQ(ReadWholeFile(Theirs), Reference);
+}
+
+// The drawing needs no display and ignores the desktop's settings: whatever platform
+// QT_QPA_PLATFORM names and whatever display DISPLAY names (here none that answers),
+// the page is the same; fontconfig writes no cache, neither the user's nor the system's.
+TEST_F(Render, AnyEnvironmentGivesThePage)
+{
+    const std::string Png = (Folder / "reference.png").string();
+    ASSERT_EQ(Cli({"render", "2024-09", "-o", Png}).ExitCode, 0);
+    const std::string Reference = ReadWholeFile(Png);
+    const std::string Home = (Folder / "home").string();
+    fs::create_directory(Home);
+    for (const char* Platform : {"xcb", "wayland", "eglfs", "vnc", "no-such-platform", "offscreen"}) {
+        SCOPED_TRACE(Platform);
+        const std::string Out = (Folder / "page.png").string();
+        const ProgramResult Result = RunProgram(
+            "/usr/bin/env", {std::string("QT_QPA_PLATFORM=") + Platform, "DISPLAY=:97", "WAYLAND_DISPLAY=wayland-97",
+                             "HOME=" + Home, "XDG_CACHE_HOME=" + Home + "/.cache", LUNACAL_CLI, "render", "2024-09",
+                             "-o", Out});
+        EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+        EXPECT_EQ(Result.Err, "");
+        EXPECT_EQ(ReadWholeFile(Out), Reference);
+    }
+    EXPECT_TRUE(fs::is_empty(Home)) << "something was written into the home folder";
+}
+
+// Past the file-size limit (the program ignores SIGXFSZ itself) and with little
+// address space: one line naming the reason, exit 1, the old file as it was and nothing
+// else left; never a signal.
+TEST_F(Render, LimitsFailInOneLineAndKeepTheOldFile)
+{
+    const std::string Existing = (Folder / "old.png").string();
+    Write(Existing, "the previous picture");
+    const ProgramResult Sized = CliLimited("ulimit -f 8", {"render", "2024-09", "-o", Existing});
+    EXPECT_EQ(Sized.ExitCode, 1) << Sized.Err;
+    EXPECT_EQ(Lines(Sized.Err), 1u) << Sized.Err;
+    EXPECT_NE(Sized.Err.find("File too large"), std::string::npos) << Sized.Err;
+    EXPECT_EQ(ReadWholeFile(Existing), "the previous picture");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+
+#if defined(__SANITIZE_ADDRESS__)
+    std::cout << "[  SKIPPED ] address-space limits: AddressSanitizer reserves terabytes of shadow memory\n";
+#else
+    // From too little to start at all, through failures in Qt's start and the drawing,
+    // to enough: each run either writes the page or fails in one line.
+    int Written = 0;
+    for (int Megabytes = 20; Megabytes <= 400; Megabytes += 20) {
+        SCOPED_TRACE(Megabytes);
+        const ProgramResult Result =
+            CliLimited("ulimit -v " + std::to_string(Megabytes * 1024), {"render", "2024-09", "-o", Existing});
+        ASSERT_TRUE(Result.ExitCode == 0 || Result.ExitCode == 1) << Result.ExitCode << " " << Result.Err;
+        if (Result.ExitCode == 0) {
+            ++Written;
+            EXPECT_TRUE(StartsWith(ReadWholeFile(Existing), PngSignature));
+            Write(Existing, "the previous picture");
+        } else {
+            EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+            EXPECT_EQ(ReadWholeFile(Existing), "the previous picture");
+        }
+        EXPECT_EQ(Entries(), std::vector<std::string>{"old.png"});
+    }
+    EXPECT_GT(Written, 0) << "not even 400 MB of address space were enough";
+#endif
+}
+
+// What the messages echo is quoted: a newline or an escape sequence in an argument
+// never splits the message or reaches the terminal.
+TEST_F(Render, EchoedArgumentsAreQuotedOnOneLine)
+{
+    const std::string Out = (Folder / "page.png").string();
+    struct QuotedCase { std::vector<std::string> Args; const char* Shown; };
+    const QuotedCase Cases[] = {
+        {{"render", "2024-09\n-o", "-o", Out}, "$'2024-09\\n-o'"},
+        {{"render", "\x1b[2J", "-o", Out}, "$'\\e[2J'"},
+        {{"render", "2024-09", "--\x1b]0;title\x07", "-o", Out}, "$'--\\e]0;title\\x07'"},
+        {{"render", "2024-09", "-o", Out, "it's"}, "$'it\\'s'"},
+        {{"render", "2024-09", "-o", (Folder / "a\nb.gif").string()}, "/a\\nb.gif'"},
+        {{"render", "2024-09", "-o", (Folder / "no\nsuch" / "page.png").string()}, "/no\\nsuch/page.png'"},
+        {{"month", "\x1b[2J"}, "$'\\e[2J'"},
+        {{"month", "2024-09\n"}, "$'2024-09\\n'"},
+        {{"\x1b[2Jrender"}, "$'\\e[2Jrender'"},
+        {{"render\xff"}, "$'render\\xff'"},
+    };
+    for (const QuotedCase& c : Cases) {
+        SCOPED_TRACE(c.Shown);
+        const ProgramResult Result = Cli(c.Args);
+        EXPECT_NE(Result.ExitCode, 0);
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_EQ(Result.Err.find('\x1b'), std::string::npos) << Result.Err;
+        EXPECT_NE(Result.Err.find(c.Shown), std::string::npos) << Result.Err;
+    }
+    EXPECT_TRUE(Entries().empty());
 }

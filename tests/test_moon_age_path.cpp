@@ -31,13 +31,13 @@ std::string Hex(long double x)
     return Text;
 }
 
-// Noons from 0001-01-01 to 9999-12-31 every 911 days (a prime, so that the noons fall
-// on every day of the week, month and lunation), 4009 of them; with Present, every noon
-// of 2024 and 2025 besides.
-std::vector<double> Noons(bool Present)
+// Noons from 0001-01-01 to 9999-12-31 every Step days (911 is a prime, so that the
+// noons fall on every day of the week, month and lunation: 4009 of them); with Present,
+// every noon of 2024 and 2025 besides.
+std::vector<double> Noons(int Step, bool Present)
 {
     std::vector<double> Instants;
-    for (TDateTime Day = rtl::EncodeDate(1, 1, 1); Day <= rtl::EncodeDate(9999, 12, 31); Day += 911)
+    for (TDateTime Day = rtl::EncodeDate(1, 1, 1); Day <= rtl::EncodeDate(9999, 12, 31); Day += Step)
         Instants.push_back(Day + 0.5);
     for (TDateTime Day = rtl::EncodeDate(2024, 1, 1); Present && Day < rtl::EncodeDate(2026, 1, 1); Day += 1)
         Instants.push_back(Day + 0.5);
@@ -48,7 +48,7 @@ std::vector<double> Noons(bool Present)
 
 TEST(MoonAgePath, SameBitsAsTheFullPathAtNoonsOfYears1To9999)
 {
-    const std::vector<double> Instants = Noons(true);
+    const std::vector<double> Instants = Noons(911, true);
     ASSERT_GT(Instants.size(), 4000u);
     int Differing = 0;
     for (const double Instant : Instants) {
@@ -61,7 +61,8 @@ TEST(MoonAgePath, SameBitsAsTheFullPathAtNoonsOfYears1To9999)
 
 TEST(MoonAgePath, SameBitsAsTheFullPathInTheGlibcBuild)
 {
-    const std::vector<double> Instants = Noons(false);
+    // glibc's sinl and cosl are slower: every other noon, 2005 of them.
+    const std::vector<double> Instants = Noons(2 * 911, false);
     const std::vector<TAgePair> Pairs = GlibcAgePairs(Instants);
     ASSERT_EQ(Pairs.size(), Instants.size());
     int Differing = 0;

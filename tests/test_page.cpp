@@ -128,11 +128,14 @@ TEST(PageCalendar, LeapYearsAndMonthLengths)
 
 TEST_F(Page, BandsGridAndMarginsFollowTheSize)
 {
-    // 865 x 614: the height less the 40 pixels above the grid is a whole 7 rows of 82.
-    const QSize Sizes[] = {{865, 581}, {1000, 700}, {640, 480}, {865, 614}};
-    for (const QSize& Size : Sizes) {
-        SCOPED_TRACE(testing::Message() << Size.width() << " x " << Size.height());
-        const Geometry g(Size.width(), Size.height());
+    // At 865 x 614 the row height (Height - 40) div 7 is exact, 82: a division off by
+    // one pixel shows there and at none of the other sizes.
+    struct SizeCase { int Width, Height, RowHeight; };
+    const SizeCase Sizes[] = {{865, 581, 77}, {1000, 700, 94}, {640, 480, 62}, {865, 614, 82}};
+    for (const SizeCase& Size : Sizes) {
+        SCOPED_TRACE(testing::Message() << Size.Width << " x " << Size.Height);
+        const Geometry g(Size.Width, Size.Height);
+        EXPECT_EQ(uzeffor_russ::PageGeometry(Size.Width, Size.Height).RowHeight, Size.RowHeight);
         const QImage P = RenderPage(Day(2024, 9, 10), g.W, g.H);
         const int Right = g.W - g.m - 1;       // the bands' last column
         const int GridRight = g.CellLeft(7);   // the grid's right line

@@ -1,14 +1,22 @@
 // make_icon: draws Lunacal's icon, an orange five-pointed star shaded as a solid
 // (ten flat facets rising to the centre, lit from the upper left), on a transparent
-// ground, 64 x 64 pixels, and writes it twice:
+// ground:
 //
-//   make_icon OUT.png OUT.ico
+//   make_icon OUT.png OUT.ico      the 64 x 64 icon, twice
+//   make_icon --size N OUT.png     the icon drawn at N x N pixels (8 <= N <= 1024)
+//   make_icon --svg OUT.svg        the same star as a scalable drawing
 //
 // - OUT.png: 32-bit RGBA with smooth edges (coverage of 8 x 8 samples per pixel), for
 //   the Qt window and the desktop entry;
 // - OUT.ico: a Windows icon with one 64 x 64 image, 8 bits per pixel with a 256-entry
 //   palette and a 1-bit AND mask (a pixel is opaque when the star covers at least half
-//   of it), for the Windows program.
+//   of it), for the Windows program;
+// - OUT.svg: the ten facets as polygons on a 64 x 64 view box, for the icon theme's
+//   scalable folder.
+//
+// The star is defined on the 64-pixel square; another size scales the whole solid (tips,
+// notches and the centre's height alike), so every facet keeps its shade and each size
+// is sampled afresh rather than resampled from another bitmap.
 //
 // Every facet's shade is one number t (0 dark .. 1 light) and every colour in the icon is
 // a point of one orange ramp, so that the palette holds the icon's colours exactly.
@@ -16,7 +24,6 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,11 +35,12 @@
 
 namespace icon {
 
-constexpr int Size = 64;
+constexpr int ReferenceSize = 64;  // the square the star is defined on; also the ICO's size
+constexpr int MinSize = 8, MaxSize = 1024;
 constexpr int Supersampling = 8;
 constexpr double Pi = 3.14159265358979323846;
 
-// The star, in pixels, y up from the centre of the square.
+// The star on the reference square, in pixels, y up from the centre of the square.
 constexpr double OuterRadius = 30.5;  // centre to a tip
 constexpr double InnerRadius = 13.0;  // centre to a notch between two tips
 constexpr double CentreHeight = 9.0;  // height of the centre above the tips and notches
@@ -71,24 +79,27 @@ struct TFacet {
     double Shade;
 };
 
-// The ten facets: for each tip, the two triangles centre-tip-notch on either side of
-// it. The shade is Lambert's cosine of the facet's normal with a light from the upper
-// left front, lifted so that no facet goes black.
-std::vector<TFacet> Facets()
+// The ten facets of the star scaled by Scale (1 on the reference square): for each tip,
+// the two triangles centre-tip-notch on either side of it. The shade is Lambert's cosine
+// of the facet's normal with a light from the upper left front, lifted so that no facet
+// goes black; a uniform scale leaves the normals' directions, and so the shades, as they
+// are.
+std::vector<TFacet> Facets(double Scale)
 {
+    const double Outer = OuterRadius * Scale, Inner = InnerRadius * Scale,
+                 Height = CentreHeight * Scale;
     const double Lx = -0.45, Ly = 0.6, Lz = 0.66;
     const double Norm = std::sqrt(Lx * Lx + Ly * Ly + Lz * Lz);
     std::vector<TFacet> Result;
     for (int i = 0; i < 5; ++i) {
         const double TipAngle = Pi / 2 + i * 2 * Pi / 5;
-        const TPoint Tip{OuterRadius * std::cos(TipAngle), OuterRadius * std::sin(TipAngle)};
+        const TPoint Tip{Outer * std::cos(TipAngle), Outer * std::sin(TipAngle)};
         for (int s = -1; s <= 1; s += 2) {
             const double NotchAngle = TipAngle + s * Pi / 5;
-            const TPoint Notch{InnerRadius * std::cos(NotchAngle),
-                               InnerRadius * std::sin(NotchAngle)};
+            const TPoint Notch{Inner * std::cos(NotchAngle), Inner * std::sin(NotchAngle)};
             // Normal of the plane through (0, 0, h), (Tip, 0) and (Notch, 0).
-            const double ax = Tip.X, ay = Tip.Y, az = -CentreHeight;
-            const double bx = Notch.X, by = Notch.Y, bz = -CentreHeight;
+            const double ax = Tip.X, ay = Tip.Y, az = -Height;
+            const double bx = Notch.X, by = Notch.Y, bz = -Height;
             double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
             if (nz < 0) {
                 nx = -nx;
@@ -116,18 +127,27 @@ double ShadeAt(const std::vector<TFacet>& All, TPoint p)
     return -1.0;
 }
 
+// The star reaches OuterRadius up but only OuterRadius cos 36 degrees down: it is
+// lowered by half the difference to centre it in the square (on the reference square).
+double Lowering()
+{
+    return OuterRadius * (1.0 - std::cos(Pi / 5)) / 2.0;
+}
+
 struct TIconPixels {
-    std::array<double, Size * Size> Coverage{};  // 0..1
-    std::array<double, Size * Size> Shade{};     // mean shade of the covered samples
+    int Size = 0;
+    std::vector<double> Coverage;  // 0..1, row by row from the top
+    std::vector<double> Shade;     // mean shade of the covered samples
 };
 
-TIconPixels Draw()
+// The icon at Size x Size pixels.
+TIconPixels Draw(int Size)
 {
-    // The star reaches OuterRadius up but only OuterRadius cos 36 degrees down: lower
-    // it by half the difference to centre it in the square.
-    const double Lowering = OuterRadius * (1.0 - std::cos(Pi / 5)) / 2.0;
-    const std::vector<TFacet> All = Facets();
-    TIconPixels Pixels;
+    const double Scale = Size / double(ReferenceSize);
+    const double Lower = Lowering() * Scale;
+    const std::vector<TFacet> All = Facets(Scale);
+    TIconPixels Pixels{Size, std::vector<double>(std::size_t(Size) * Size),
+                       std::vector<double>(std::size_t(Size) * Size)};
     const int n = Supersampling;
     for (int py = 0; py < Size; ++py) {
         for (int px = 0; px < Size; ++px) {
@@ -136,7 +156,7 @@ TIconPixels Draw()
             for (int sy = 0; sy < n; ++sy) {
                 for (int sx = 0; sx < n; ++sx) {
                     const TPoint p{px + (sx + 0.5) / n - Size / 2.0,
-                                   Size / 2.0 + Lowering - (py + (sy + 0.5) / n)};
+                                   Size / 2.0 + Lower - (py + (sy + 0.5) / n)};
                     const double s = ShadeAt(All, p);
                     if (s >= 0) {
                         ++Covered;
@@ -153,6 +173,7 @@ TIconPixels Draw()
 
 QImage ToPng(const TIconPixels& Pixels)
 {
+    const int Size = Pixels.Size;
     QImage Image(Size, Size, QImage::Format_ARGB32);
     for (int y = 0; y < Size; ++y) {
         for (int x = 0; x < Size; ++x) {
@@ -168,9 +189,10 @@ QImage ToPng(const TIconPixels& Pixels)
 // header: BITMAPINFOHEADER with twice the height (colour rows, then mask rows), the
 // palette, the colour indices bottom-up, the AND mask bottom-up (1 = transparent).
 // Palette entry 0 is black, the colour of the transparent pixels; entries 1..255 run
-// along the ramp.
+// along the ramp. Pixels must be of the reference size.
 std::vector<std::uint8_t> ToIco(const TIconPixels& Pixels)
 {
+    constexpr int Size = ReferenceSize;
     constexpr std::uint32_t ColourBytes = Size * Size;         // 64 bytes a row
     constexpr std::uint32_t MaskStride = (Size / 8 + 3) / 4 * 4;
     constexpr std::uint32_t MaskBytes = MaskStride * Size;
@@ -228,23 +250,103 @@ bool WriteFile(const std::string& Path, const std::vector<std::uint8_t>& Bytes)
     return static_cast<bool>(Out.flush());
 }
 
+// The SVG drawing: the view box is the reference square, y down. The star's outline is
+// filled first in the facets' mean colour and the facets are laid over it, so that the
+// antialiased seams between two facets show orange rather than the ground.
+std::string ToSvg()
+{
+    const std::vector<TFacet> All = Facets(1.0);
+    const double Lower = Lowering();
+    auto Coordinates = [Lower](TPoint p) {
+        char Text[48];
+        std::snprintf(Text, sizeof Text, "%.3f,%.3f", ReferenceSize / 2.0 + p.X,
+                      ReferenceSize / 2.0 + Lower - p.Y);
+        return std::string(Text);
+    };
+    auto Hex = [](double Shade) {
+        const TRgb c = Ramp(Shade);
+        char Text[8];
+        std::snprintf(Text, sizeof Text, "#%02x%02x%02x", Byte(c.R), Byte(c.G), Byte(c.B));
+        return std::string(Text);
+    };
+    // Facets 2k and 2k + 1 flank tip k; the notch of 2k + 1 leads to tip k + 1.
+    std::string Outline;
+    double ShadeSum = 0.0;
+    for (std::size_t i = 0; i + 1 < All.size(); i += 2) {
+        if (i)
+            Outline += ' ';
+        Outline += Coordinates(All[i].Tip) + ' ' + Coordinates(All[i + 1].Notch);
+        ShadeSum += All[i].Shade + All[i + 1].Shade;
+    }
+    const std::string Side = std::to_string(ReferenceSize);
+    std::string Svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Side +
+                      "\" height=\"" + Side + "\" viewBox=\"0 0 " + Side + " " + Side + "\">\n"
+                      "  <title>Lunacal</title>\n"
+                      "  <polygon fill=\"" + Hex(ShadeSum / double(All.size())) +
+                      "\" points=\"" + Outline + "\"/>\n";
+    for (const TFacet& f : All)
+        Svg += "  <polygon fill=\"" + Hex(f.Shade) + "\" points=\"" + Coordinates({0, 0}) + " " +
+               Coordinates(f.Tip) + " " + Coordinates(f.Notch) + "\"/>\n";
+    return Svg + "</svg>\n";
+}
+
+bool WriteText(const std::string& Path, const std::string& Text)
+{
+    return WriteFile(Path, std::vector<std::uint8_t>(Text.begin(), Text.end()));
+}
+
 }  // namespace icon
+
+namespace {
+
+int CannotWrite(const std::string& Path)
+{
+    std::fprintf(stderr, "make_icon: cannot write '%s'\n", Path.c_str());
+    return 1;
+}
+
+// The size argument of --size: a whole number in MinSize..MaxSize, or 0.
+int ParseSize(const std::string& Text)
+{
+    int Size = 0;
+    for (const char c : Text) {
+        if (c < '0' || c > '9' || Size > icon::MaxSize)
+            return 0;
+        Size = Size * 10 + (c - '0');
+    }
+    return Size >= icon::MinSize && Size <= icon::MaxSize ? Size : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "Usage: make_icon OUT.png OUT.ico\n");
+    QCoreApplication App(argc, argv);
+    const std::vector<std::string> Args(argv + 1, argv + argc);
+    if (Args.size() == 2 && Args[0] == "--svg")
+        return icon::WriteText(Args[1], icon::ToSvg()) ? 0 : CannotWrite(Args[1]);
+    if (Args.size() == 3 && Args[0] == "--size") {
+        const int Size = ParseSize(Args[1]);
+        if (Size == 0) {
+            std::fprintf(stderr, "make_icon: the size '%s' is not a whole number from %d to %d\n",
+                         Args[1].c_str(), icon::MinSize, icon::MaxSize);
+            return 2;
+        }
+        const bool Saved =
+            icon::ToPng(icon::Draw(Size)).save(QString::fromLocal8Bit(Args[2].c_str()), "PNG");
+        return Saved ? 0 : CannotWrite(Args[2]);
+    }
+    if (Args.size() != 2 || Args[0].starts_with("--")) {
+        std::fprintf(stderr, "Usage: make_icon OUT.png OUT.ico\n"
+                             "       make_icon --size N OUT.png\n"
+                             "       make_icon --svg OUT.svg\n");
         return 2;
     }
-    QCoreApplication App(argc, argv);
-    const icon::TIconPixels Pixels = icon::Draw();
-    if (!icon::ToPng(Pixels).save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "make_icon: cannot write '%s'\n", argv[1]);
-        return 1;
-    }
-    if (!icon::WriteFile(argv[2], icon::ToIco(Pixels))) {
-        std::fprintf(stderr, "make_icon: cannot write '%s'\n", argv[2]);
-        return 1;
-    }
+    const icon::TIconPixels Pixels = icon::Draw(icon::ReferenceSize);
+    if (!icon::ToPng(Pixels).save(QString::fromLocal8Bit(Args[0].c_str()), "PNG"))
+        return CannotWrite(Args[0]);
+    if (!icon::WriteFile(Args[1], icon::ToIco(Pixels)))
+        return CannotWrite(Args[1]);
     return 0;
 }

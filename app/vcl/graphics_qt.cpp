@@ -1,5 +1,6 @@
 #include "app/vcl/graphics_qt.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,6 +13,13 @@
 #include <utility>
 
 #include "rtl/sysutils.h"
+
+// The resource of resources/page_font.qrc, compiled into this library; a static
+// library's resource is registered by name, or the linker would drop it.
+static void InitPageFontResource()
+{
+    Q_INIT_RESOURCE(page_font);
+}
 
 namespace vcl {
 
@@ -255,10 +263,30 @@ int PointsToPixels(int Size)
     return std::max(1, (std::abs(Size) * 96 + 36) / 72);
 }
 
+QString PageFontFamily()
+{
+    static const QString Family = [] {
+        InitPageFontResource();
+        const int Id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"));
+        const QStringList Families = QFontDatabase::applicationFontFamilies(Id);
+        return Families.isEmpty() ? QString() : Families.front();
+    }();
+    return Family;
+}
+
 QFont ToQFont(const TFont& Font)
 {
     QFont Result;
-    Result.setFamilies(FontFamilies(FromUtf8(Font.Name)));
+    const QString Name = FromUtf8(Font.Name);
+    QStringList Families = FontFamilies(Name);
+    if (Name.compare(QStringLiteral("Verdana"), Qt::CaseInsensitive) == 0 ||
+        Name.compare(QStringLiteral("DejaVu Sans"), Qt::CaseInsensitive) == 0) {
+        if (const QString Embedded = PageFontFamily(); !Embedded.isEmpty())
+            Families = QStringList{Embedded};
+        Result.setHintingPreference(QFont::PreferVerticalHinting);
+        Result.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+    }
+    Result.setFamilies(Families);
     Result.setPixelSize(PointsToPixels(Font.Size));
     Result.setBold(Font.Bold);
     return Result;

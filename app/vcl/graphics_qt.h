@@ -64,9 +64,17 @@ QColor ToQColor(TColor Color);
 // and the Cyrillic letters).
 QStringList FontFamilies(const QString& Name);
 
+// The family of the page's font carried in the program (DejaVu Sans Bold, compiled in
+// as a resource), registered with the application's font database on the first call;
+// empty where it cannot be registered. Needs a QGuiApplication.
+QString PageFontFamily();
+
 // The Qt font of a TFont: its families as above, its Size in points at 96 pixels per
 // inch given as a pixel size (18 pt = 24 px), so that text does not depend on the
-// resolution of the screen or the image.
+// resolution of the screen or the image. The page's font (Verdana, or DejaVu Sans
+// itself) is the one carried in the program, drawn with vertical hinting and grey
+// antialiasing whatever the system's font settings say: a page is the same on every
+// machine.
 QFont ToQFont(const TFont& Font);
 
 // Font.Size points at 96 dpi in pixels, rounded as the platform's MulDiv(Size, 96, 72).
