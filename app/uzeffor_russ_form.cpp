@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -34,6 +36,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -278,6 +281,21 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
         FSouthern = Southern;
     }
 
+    // The marker of today moves at midnight (a second after it, local time).
+    auto* Midnight = new QTimer(this);
+    Midnight->setSingleShot(true);
+    Midnight->setTimerType(Qt::VeryCoarseTimer);
+    const auto UntilMidnight = [] {
+        const QDateTime Now = QDateTime::currentDateTime();
+        return static_cast<int>(std::min<qint64>(Now.msecsTo(QDateTime(Now.date().addDays(1), QTime(0, 0))) + 1000,
+                                                 24 * 3600 * 1000));
+    };
+    connect(Midnight, &QTimer::timeout, this, [this, Midnight, UntilMidnight] {
+        Paintbox1->update();
+        Midnight->start(UntilMidnight());
+    });
+    Midnight->start(UntilMidnight());
+
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
     // paint already shows today's month.
@@ -285,7 +303,17 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     mc1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The children outlive this part of the form: the picker loses the focus while
+    // QWidget's destructor tears them down, and must not call back into a form that
+    // is no more.
+    disconnect(mc1, nullptr, this, nullptr);
+    mc1->removeEventFilter(this);
+    Paintbox1->removeEventFilter(this);
+    Paintbox1->OnPaint = nullptr;
+    Paintbox1->OnOverlay = nullptr;
+}
 
 void TForm1::OpenOn(QDate Date)
 {
@@ -307,14 +335,12 @@ void TForm1::Paintbox1Paint()
 {
     const QDate Shown = ShownDate();
     try {
-        const QImage& SheetImage = Sheet();
+        QImage& SheetImage = Sheet();
         const TPageKey Key{Shown.year(), Shown.month(), FSouthern, Paintbox1->size(),
                            Paintbox1->Surface().devicePixelRatio(), FSheetKey};
         if (Key == FPageKey && !Paintbox1->Surface().isNull())
             return;
-        // The page does not change the sheet; the canvas's interface is not const.
-        QImage& SheetPixels = const_cast<QImage&>(SheetImage);
-        const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetPixels);
+        const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetImage);
         const vcl::qt::TPixelRatioScope Ratio(Key.Ratio);
         uzeffor_russ::PaintMonthPage(ToDateTime(Shown), Paintbox1->width(), Paintbox1->height(),
                                      Paintbox1->Canvas(), SheetCanvas.get());
@@ -332,7 +358,7 @@ void TForm1::Paintbox1Paint()
 
 // The sheet as the page takes it, made anew only when image1's picture or the view
 // changes: for the southern view each picture is turned by 180 degrees in its place.
-const QImage& TForm1::Sheet()
+QImage& TForm1::Sheet()
 {
     const QPixmap Pixmap = image1->pixmap();
     if (Pixmap.cacheKey() != FSheetKey || FSheetSouthern != FSouthern || FSheet.isNull()) {

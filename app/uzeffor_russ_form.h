@@ -148,7 +148,7 @@ private:
     void DrawOverlay(QPainter& Painter);
     void UpdateDescriptions();
     const day_details::TMonthDetails& Details();
-    const QImage& Sheet();
+    QImage& Sheet();
     void SaveFromMenu();
     void PrintFromMenu();
     void ShowAbout();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real calendar window under a virtual X server, takes a screenshot and
 # looks at it: the window's size, a few pixels of today's page, and the page as a
-# whole against the one lunacal-cli renders for today.
+# whole against the one lunacal-cli renders for today; then asks the window for another
+# size (it keeps its own), and starts it on a month given on its command line.
 #
 # smoke_window.sh LUNACAL LUNACAL_CLI WORKDIR [SCREENSHOT_COPY]
 # Exits 77 (skipped) when Xvfb, xwininfo or ImageMagick is missing.
@@ -91,3 +92,27 @@ convert "$work/today.png" -fill magenta -draw "$cover" "$work/today-masked.png" 
 differing=$(compare -metric AE "$work/page-masked.png" "$work/today-masked.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels of the page differ from today's page ($today)"
 echo "window 865 x 622 at ($left, $top) shows the page of $today"
+
+# Without a window manager nothing holds the window to its size: it takes it back.
+xdotool windowsize "$window" 1000 800
+sleep 1
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = 865x622 ] || fail "after a resize request the window is $size, not 865x622"
+echo "the window keeps its size after a resize request"
+
+# lunacal YYYY-MM opens on that month: its page is render's (no marker of today).
+kill "$app" && wait "$app" 2>/dev/null
+QT_QPA_PLATFORM=xcb "$lunacal" 2027-03 > "$work/lunacal-2027-03.log" 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Календарь фаз Луны$' | head -n1)
+[ -n "$window" ] || fail "no window appeared for lunacal 2027-03: $(cat "$work/lunacal-2027-03.log")"
+sleep 1.5
+geometry=$(xwininfo -id "$window")
+left=$(awk '/Absolute upper-left X/ {print $4}' <<< "$geometry")
+top=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$geometry")
+import -window root "$work/screen-2027-03.png" || fail "no screenshot"
+convert "$work/screen-2027-03.png" -crop "865x581+$left+$top" +repage "$work/page-2027-03.png" || exit 1
+"$cli" render 2027-03 -o "$work/render-2027-03.png" || fail "lunacal-cli render failed"
+differing=$(compare -metric AE "$work/page-2027-03.png" "$work/render-2027-03.png" null: 2>&1)
+[ "$differing" = 0 ] || fail "lunacal 2027-03: $differing pixels differ from the page of 2027-03"
+echo "lunacal 2027-03 opens on the page of 2027-03"

@@ -39,6 +39,9 @@ constexpr int PickerLeft = 201, PickerTop = 10, PickerWidth = 129, PickerHeight 
 // mc1's stored date, 5 December 2003 15:04:04, replaced by today's when the window
 // is first activated; only its time of day is ever seen (the picker keeps it).
 constexpr SYSTEMTIME StoredDate = {2003, 12, 5, 5, 15, 4, 4, 0};
+// The first date of the picker's range (its calendar starts with the Gregorian reform
+// in Britain).
+constexpr rtl::TDateTime FirstPickerDate = rtl::EncodeDate(1752, 9, 14);
 
 constexpr const wchar_t* SheetResource = L"PHASES";
 constexpr int PageHeight = ClientHeight - PanelHeight;  // Paintbox1: 865 x 581
@@ -290,7 +293,23 @@ rtl::TDateTime TForm1::PickedDate() const
 {
     SYSTEMTIME Picked{};
     SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked));
+    // A year typed as far as "0" is no date at all: it counts as before the picker's
+    // range.
+    if (Picked.wYear < 1 || Picked.wYear > 9999 || Picked.wMonth < 1 || Picked.wMonth > 12 || Picked.wDay < 1 ||
+        Picked.wDay > rtl::detail::DaysInMonth(Picked.wYear, Picked.wMonth))
+        return 0;
     return rtl::EncodeDate(Picked.wYear, Picked.wMonth, Picked.wDay);
+}
+
+// The picker's date while it is one the picker may hold (from 1752-09-14): a year
+// being typed digit by digit passes through the years 2, 20 and 202, which are not
+// drawn; the page keeps the last whole date.
+rtl::TDateTime TForm1::ShownDate() const
+{
+    const rtl::TDateTime Picked = PickedDate();
+    if (Picked >= FirstPickerDate || FShownDate == 0)
+        FShownDate = std::max(Picked, FirstPickerDate);
+    return FShownDate;
 }
 
 void TForm1::Paintbox1Paint(HDC DC)
@@ -298,7 +317,7 @@ void TForm1::Paintbox1Paint(HDC DC)
     RECT Client;
     GetClientRect(FHandle, &Client);
     const int Width = Client.right, Height = Client.bottom - PanelHeight;
-    const rtl::TDateTime Picked = PickedDate();
+    const rtl::TDateTime Picked = ShownDate();
     std::uint16_t Year, Month, Day;
     rtl::DecodeDate(Picked, Year, Month, Day);
     // The page of a month is drawn once; a repaint of the same month copies it.
@@ -320,13 +339,13 @@ void TForm1::Paintbox1Paint(HDC DC)
 // The grid position of the shown month's day 1.
 int TForm1::FirstPosition() const
 {
-    return uzeffor_russ::FirstDayPosition(PickedDate());
+    return uzeffor_russ::FirstDayPosition(ShownDate());
 }
 
 void TForm1::DrawTodayFrame(HDC DC)
 {
     std::uint16_t Year, Month, Day, TodayYear, TodayMonth, TodayDay;
-    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     rtl::DecodeDate(rtl::Date(), TodayYear, TodayMonth, TodayDay);
     if (Year != TodayYear || Month != TodayMonth)
         return;
@@ -347,7 +366,7 @@ void TForm1::DrawTodayFrame(HDC DC)
 const day_details::TMonthDetails& TForm1::Details()
 {
     std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month)
         FDetails = std::make_unique<day_details::TMonthDetails>(Year, Month, FZone);
     return *FDetails;
@@ -357,7 +376,7 @@ const day_details::TMonthDetails& TForm1::Details()
 void TForm1::UpdateMonthTexts()
 {
     std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     if (Year == FDescribedYear && Month == FDescribedMonth)
         return;
     FDescribedYear = Year;
@@ -420,7 +439,7 @@ void TForm1::SetPickedDate(std::uint16_t Year, std::uint16_t Month, std::uint16_
 void TForm1::StepMonths(int Months)
 {
     std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     // The picker's range: 1752-09-14 .. 9999-12-31.
     int Index = Year * 12 + (Month - 1) + Months;
     Index = std::clamp(Index, 1752 * 12 + 9, 9999 * 12 + 11);
@@ -549,7 +568,7 @@ void TForm1::ShowPageMenu(int X, int Y)
 void TForm1::SavePage()
 {
     std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(PickedDate(), Year, Month, Day);
+    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     wchar_t Path[MAX_PATH] = {};
     swprintf(Path, MAX_PATH, L"lunacal-%04u-%02u.png", unsigned{Year}, unsigned{Month});
     OPENFILENAMEW Dialog{};
@@ -797,6 +816,12 @@ LRESULT TForm1::HandlePanel(UINT Message, WPARAM W, LPARAM L)
         const auto* Header = reinterpret_cast<const NMHDR*>(L);
         if (Header->hwndFrom == Fmc1 && Header->code == DTN_DATETIMECHANGE && !FSettingDate)
             PaintOnChange();
+        // Leaving the picker with a year left incomplete: the picker shows the page's date.
+        if (Header->hwndFrom == Fmc1 && Header->code == NM_KILLFOCUS && PickedDate() < FirstPickerDate) {
+            std::uint16_t Year, Month, Day;
+            rtl::DecodeDate(ShownDate(), Year, Month, Day);
+            SetPickedDate(Year, Month, Day);
+        }
         return 0;
     }
     }

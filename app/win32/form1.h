@@ -63,8 +63,11 @@ public:
     // window then keeps its previous page.
     void Paintbox1Paint(HDC DC);
 
-    // mc1's date at 00:00.
+    // mc1's date at 00:00 (0, before the picker's range, for a year typed as "0").
     rtl::TDateTime PickedDate() const;
+    // The date whose page is shown: mc1's, or the last whole one while a year is
+    // being typed.
+    rtl::TDateTime ShownDate() const;
 
     // Keys and the wheel for the whole window, seen before the control with the focus
     // (the picker) gets them: PageUp/PageDown a month, with Ctrl a year, Home today,
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<day_details::TMonthDetails> FDetails;
     std::wstring FTipText;
     int FDescribedYear = 0, FDescribedMonth = 0;
+    mutable rtl::TDateTime FShownDate = 0;
     bool FActivated = false;    // FormActivate has run
     bool FSettingDate = false;  // mc1's date is being set from code: no change
     bool FShowingError = false;  // an error box is up

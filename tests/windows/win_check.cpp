@@ -15,7 +15,8 @@
 //     With REFERENCE (the page as the host draws it), every pixel outside the text
 //     must be equal. With TODAY (a day of that month, the window's today), that day's
 //     cell carries the yellow marker frame inside its outline, left out of the
-//     comparison.
+//     comparison. With WIN_CHECK_SOUTHERN=1 in the environment the pictures are the
+//     view from the southern hemisphere, each turned by 180 degrees in its square.
 //
 // Prints one "FAIL: ..." line per failed check; exits 0 when all pass, 1 when some
 // failed, 2 on bad input.
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -586,14 +588,21 @@ int CheckPage(const std::string& Shot, int X, int Y, int Year, unsigned Month,
             Pictures.push_back(std::stoi(Line.substr(Tab + 1)));
     }
     Check(static_cast<int>(Pictures.size()) == Days, "the month's text names a picture for each day");
+    // The view from the southern hemisphere (WIN_CHECK_SOUTHERN=1): each picture turned
+    // by 180 degrees in its square.
+    const char* SouthernSetting = std::getenv("WIN_CHECK_SOUTHERN");
+    const bool Southern = SouthernSetting != nullptr && std::string(SouthernSetting) == "1";
+    std::vector<TBox> PictureBoxes;
     for (int d = 1; d <= Days && d <= static_cast<int>(Pictures.size()); ++d) {
         const int p = P0 + d - 1, c = p % 7, r = p / 7, k = Pictures[d - 1];
         const int Dx = Margin + (c + 1) * Cw - 60, Dy = r * Rh + 118;
         const int Sx = 18 + 86 * (k % 7), Sy = 14 + 79 * (k / 7);
+        PictureBoxes.push_back({Dx, Dy, Dx + 52, Dy + 52});
         int Different = 0;
         for (int y = 0; y < 52; ++y)
             for (int x = 0; x < 52; ++x)
-                Different += !(Page(Dx + x, Dy + y) == Sheet.At(Sx + x, Sy + y));
+                Different += !(Page(Dx + x, Dy + y) ==
+                               (Southern ? Sheet.At(Sx + 51 - x, Sy + 51 - y) : Sheet.At(Sx + x, Sy + y)));
         Check(Different == 0, "day " + std::to_string(d) + " shows picture " + std::to_string(k) +
                                   " (" + std::to_string(Different) + " pixels differ)");
     }
@@ -623,6 +632,9 @@ int CheckPage(const std::string& Shot, int X, int Y, int Year, unsigned Month,
                     bool Text = false;
                     for (const TBox& Box : Boxes)
                         Text = Text || Box.Holds(x, y);
+                    // The host draws the northern view.
+                    for (const TBox& Box : PictureBoxes)
+                        Text = Text || (Southern && Box.Holds(x, y));
                     if (!Text && !InFrame(x, y) && !(Page(x, y) == Reference.At(x, y)) && Different++ == 0) {
                         FirstX = x;
                         FirstY = y;

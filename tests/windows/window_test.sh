@@ -11,6 +11,8 @@
 #   - the panel shows the month's phases and each day's cell its tooltip, read back
 #     by window_probe and compared with the host's day_details_dump (both in UTC);
 #   - PageDown shows the next month (its phases in the panel), PageUp goes back;
+#   - the context menu's southern view turns the pictures and is remembered under
+#     HKCU\Software\Lunacal for the next run;
 #   - closing the window ends the program.
 #
 # Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
@@ -98,6 +100,9 @@ shows() {
     fail "the window does not show the page of $base"
   fi
 }
+
+# The default view, whatever an earlier run left in the prefix.
+"$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
 
 echo "== starting lunacal.exe in a Wine desktop"
 today_year=$(date +%Y) today_month=$((10#$(date +%m)))
@@ -200,6 +205,19 @@ else
   pass "another day of the same month leaves the page as it was"
 fi
 
+# The context menu: a right click on the page, the fourth entry, "Вид из Южного
+# полушария". The pointer then rests on the panel, where no tooltip covers the page.
+xdotool mousemove $((x + 300)) $((y + 250)) click 3
+sleep 1
+xdotool key Down Down Down Down Return
+xdotool mousemove $((x + 700)) $((y + 600))
+WIN_CHECK_SOUTHERN=1 shows southern $((today_year + 1)) "$today_month"
+if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null | grep -qi '0x1'; then
+  pass "the southern view is remembered under HKCU\Software\Lunacal"
+else
+  fail "no SouthernHemisphere = 1 under HKCU\Software\Lunacal"
+fi
+
 # Alt+F4 closes the window and ends the program (and so the desktop's explorer).
 xdotool key alt+F4
 ended() { ! kill -0 "$program" 2>/dev/null; }
@@ -207,6 +225,18 @@ if poll 20 ended; then
   pass "closing the window ends the program"
 else
   fail "the program went on after its window was closed"
+fi
+
+# A new run opens on today in the southern view.
+"$wine" explorer /desktop="$desktop" "$exe" >"$work/lunacal-again.log" 2>&1 &
+program=$!
+if poll 30 titled; then
+  xdotool mousemove $((x + 700)) $((y + 600))
+  WIN_CHECK_SOUTHERN=1 shows southern_again "$today_year" "$today_month"
+  xdotool key alt+F4
+  poll 20 ended || fail "the second run went on after its window was closed"
+else
+  fail "no window appeared for the second run"
 fi
 
 echo "windows: $passes passed, $failures failed"
