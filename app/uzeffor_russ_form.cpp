@@ -65,8 +65,6 @@ const char* const SouthernKey = "view/southern-hemisphere";
 
 // The marker of today: a frame two pixels wide just inside the cell's grey outline,
 // in a warm yellow that stands out against the black cell and the pictures.
-const QColor TodayColor(255, 196, 0);
-constexpr int TodayLine = 2;
 
 // One notch of a mouse wheel: 15 degrees, in the eighths of a degree Qt counts.
 constexpr int WheelNotch = 120;
@@ -388,12 +386,13 @@ void TForm1::DrawOverlay(QPainter& Painter)
     if (Frame.isEmpty())
         return;
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    // Filled as four bars, not stroked: the same pixels at every pixel ratio.
-    const QRect Inner = Frame.adjusted(TodayLine, TodayLine, -TodayLine, -TodayLine);
-    Painter.fillRect(QRect(Frame.left(), Frame.top(), Frame.width(), TodayLine), TodayColor);
-    Painter.fillRect(QRect(Frame.left(), Inner.bottom() + 1, Frame.width(), TodayLine), TodayColor);
-    Painter.fillRect(QRect(Frame.left(), Inner.top(), TodayLine, Inner.height()), TodayColor);
-    Painter.fillRect(QRect(Inner.right() + 1, Inner.top(), TodayLine, Inner.height()), TodayColor);
+    // Filled as the page code's four bars, not stroked: the same pixels at every pixel
+    // ratio, and the same as lunacal-cli render --today draws.
+    const QDate Now = Today();
+    const QColor Color = vcl::qt::ToQColor(uzeffor_russ::TodayMarkerColor);
+    for (const vcl::TRect& Bar : uzeffor_russ::TodayMarkerBars(ToDateTime(Now), Paintbox1->width(),
+                                                                Paintbox1->height(), Now.day()))
+        Painter.fillRect(QRect(Bar.Left, Bar.Top, Bar.Width(), Bar.Height()), Color);
 }
 
 QRect TForm1::TodayFrame() const

@@ -48,8 +48,6 @@ constexpr int PageHeight = ClientHeight - PanelHeight;  // Paintbox1: 865 x 581
 // label2, the month's phases in two lines of 10-pixel text right of the picker.
 constexpr int PhasesLeft = 338, PhasesTop = 3, PhasesWidth = 524, PhasesHeight = 35;
 // The marker of today: a frame two pixels wide inside the cell's grey outline.
-constexpr COLORREF TodayColor = RGB(255, 196, 0);
-constexpr int TodayLine = 2;
 // The context menu's commands.
 enum : UINT { CmdToday = 1, CmdSave, CmdPrint, CmdSouthern, CmdAbout };
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
@@ -349,17 +347,12 @@ void TForm1::DrawTodayFrame(HDC DC)
     rtl::DecodeDate(rtl::Date(), TodayYear, TodayMonth, TodayDay);
     if (Year != TodayYear || Month != TodayMonth)
         return;
-    const vcl::TRect Cell = uzeffor_russ::DayCellRect(rtl::Date(), ClientWidth, PageHeight, TodayDay);
-    const RECT Frame{Cell.Left + 1, Cell.Top + 1, Cell.Right - 1, Cell.Bottom - 1};
-    HBRUSH Brush = CreateSolidBrush(TodayColor);
-    const RECT Bars[] = {
-        {Frame.left, Frame.top, Frame.right, Frame.top + TodayLine},
-        {Frame.left, Frame.bottom - TodayLine, Frame.right, Frame.bottom},
-        {Frame.left, Frame.top, Frame.left + TodayLine, Frame.bottom},
-        {Frame.right - TodayLine, Frame.top, Frame.right, Frame.bottom},
-    };
-    for (const RECT& Bar : Bars)
-        FillRect(DC, &Bar, Brush);
+    // The page code's four bars, as the Qt window and lunacal-cli render --today draw them.
+    HBRUSH Brush = CreateSolidBrush(vcl::gdi::ColorToRGB(uzeffor_russ::TodayMarkerColor));
+    for (const vcl::TRect& Bar : uzeffor_russ::TodayMarkerBars(rtl::Date(), ClientWidth, PageHeight, TodayDay)) {
+        const RECT Area{Bar.Left, Bar.Top, Bar.Right, Bar.Bottom};
+        FillRect(DC, &Area, Brush);
+    }
     DeleteObject(Brush);
 }
 
