@@ -31,9 +31,9 @@ public:
 
     // A TT instant as ISO 8601 text: rounded to the minute with the offset
     // (2026-12-24T04:28+03:00, 2026-12-24T01:28Z in UTC), or in TT to a tenth of a
-    // second (2026-12-24T01:29:18.3 TT).
+    // second (2026-12-24T01:29:32.8 TT).
     std::string FormatInstant(rtl::TDateTime Dynamical) const;
-    // The local time of day alone, "04:28" (TT: "01:29:18.3").
+    // The local time of day alone, "04:28" (TT: "01:29:32.8").
     std::string FormatTimeOfDay(rtl::TDateTime Dynamical) const;
     // The calendar date of a TT instant in this scale.
     CalendarDate LocalDate(rtl::TDateTime Dynamical) const;

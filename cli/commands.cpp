@@ -29,7 +29,7 @@ std::span<const Command> Commands()
         "--format tsv|csv|json   tsv (default): INSTANT<TAB>KEY<TAB>NAME<TAB>DISTANCE_KM a line;\n"
         "            csv with a header row and json add the lit fraction (0..1).\n"
         "INSTANT is ISO 8601 rounded to the minute with its offset (2026-12-24T04:28+03:00,\n"
-        "...Z in UTC); with --tz TT to 0.1 s (2026-12-24T01:29:18.3 TT). KEY is new,\n"
+        "...Z in UTC); with --tz TT to 0.1 s (2026-12-24T01:29:32.8 TT). KEY is new,\n"
         "first-quarter, full, last-quarter, perigee or apogee; a full or new moon nearer than\n"
         "360000 km is a supermoon, one farther than 405000 km a micromoon, and NAME says so.\n";
     static const std::string DayDetails =
