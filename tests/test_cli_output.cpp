@@ -21,6 +21,7 @@
 #include "cli/output_file.h"
 #include "cli/quote.h"
 #include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -40,29 +41,10 @@ std::string FailureOf(Write&& Action)
 
 class OutputFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char Template[] = "/tmp/lunacal-output-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        Folder = Template;
-        OldMask = umask(022);
-    }
-    void TearDown() override
-    {
-        umask(OldMask);
-        std::error_code Ignored;
-        fs::permissions(Folder, fs::perms::owner_all, Ignored);
-        fs::remove_all(Folder, Ignored);
-    }
+    void SetUp() override { OldMask = umask(022); }
+    void TearDown() override { umask(OldMask); }
 
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Folder))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
+    std::vector<std::string> Entries() const { return Temp.Entries(); }
 
     std::string In(const std::string& Name) const { return (Folder / Name).string(); }
 
@@ -78,7 +60,8 @@ protected:
         return Info;
     }
 
-    fs::path Folder;
+    const TTempFolder Temp{"lunacal-output"};
+    const fs::path& Folder = Temp.Path;
     mode_t OldMask = 0;
 };
 

@@ -16,6 +16,7 @@
 
 #include "page_render.h"
 #include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -57,35 +58,15 @@ std::size_t Lines(const std::string& Text)
 
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char Template[] = "/tmp/lunacal-render-XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        Folder = Template;
-    }
-    void TearDown() override
-    {
-        std::error_code Ignored;
-        fs::permissions(Folder, fs::perms::owner_all, Ignored);
-        fs::remove_all(Folder, Ignored);
-    }
-
-    // The names in the folder: the test's own files and anything the program left.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> Names;
-        for (const auto& Entry : fs::directory_iterator(Folder))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
+    std::vector<std::string> Entries() const { return Temp.Entries(); }
 
     static void Write(const fs::path& Path, const std::string& Text)
     {
         std::ofstream(Path, std::ios::binary) << Text;
     }
 
-    fs::path Folder;
+    TTempFolder Temp{"lunacal-render"};
+    const fs::path& Folder = Temp.Path;
 };
 
 }  // namespace
@@ -245,7 +226,7 @@ TEST_F(Render, OneMonthPageEqualsTheCommittedImage)
                 First = QPoint(x, y);
     EXPECT_EQ(Differing, 0) << "first at (" << First.x() << ", " << First.y() << "); the page drawn is in " << Out;
     if (Differing != 0)
-        Folder.clear();  // keep it for a look
+        Temp.Keep();  // for a look
 }
 
 // The format follows the extension, case ignored; without one it is PNG; an extension
