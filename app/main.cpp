@@ -36,7 +36,9 @@ int main(int argc, char** argv)
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lunacal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Календарь фаз Луны"));
-    QApplication::setDesktopFileName(QStringLiteral("lunacal"));
+    // The desktop entry io.github.lunacal.Lunacal.desktop: Wayland compositors match the
+    // window to it (its name and icon) by this id.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.lunacal.Lunacal"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lunacal.png")));
     InstallQtTranslations(Application);
 
