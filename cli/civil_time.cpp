@@ -142,7 +142,8 @@ std::string TTimeScale::FormatTimeOfDay(rtl::TDateTime Dynamical) const
                       static_cast<int>(OfDay / 600 % 60), static_cast<int>(OfDay / 10 % 60), static_cast<int>(OfDay % 10));
         return Text;
     }
-    const std::int64_t OfDay = Local(Dynamical).Minutes - FloorDiv(Local(Dynamical).Minutes, 1440) * 1440;
+    const std::int64_t Minutes = Local(Dynamical).Minutes;
+    const std::int64_t OfDay = Minutes - FloorDiv(Minutes, 1440) * 1440;
     std::snprintf(Text, sizeof Text, "%02d:%02d", static_cast<int>(OfDay / 60), static_cast<int>(OfDay % 60));
     return Text;
 }
