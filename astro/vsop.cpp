@@ -22,6 +22,22 @@ constexpr Extended LongitudeRate2 = 0.00031L;
 constexpr Extended ShiftL = 0.09033L / 3600.0L;
 constexpr Extended ShiftLB = 0.03916L / 3600.0L;
 
+// The FK5 correction of a VSOP87 longitude and latitude L, B (radians) at Tau Julian
+// millennia from J2000.0 (Meeus 32.3): the increments of L and of B, radians.
+struct TFK5Shift {
+    Extended dL, dB;
+};
+TFK5Shift FK5Shift(Extended L, Extended B, Extended Tau)
+{
+    using tolm_math::DegreesToRadians;
+    const Extended T = Tau * 10.0L;
+    const Extended Lp = L + T * DegreesToRadians(LongitudeRate - LongitudeRate2 * T);
+    const Extended SinLp = rtl::Sin(Lp);
+    const Extended CosLp = rtl::Cos(Lp);
+    return {-DegreesToRadians(ShiftL) + ((SinLp + CosLp) * DegreesToRadians(ShiftLB)) * tolm_math::TanRad(B),
+            (CosLp - SinLp) * DegreesToRadians(ShiftLB)};
+}
+
 // Term Index of the series of power Series of one coordinate's tables, or the zero term.
 // The unsigned comparisons send negative values out of range too.
 inline void TableTerm(const TVSOPSeries (&Tables)[VSOPPowers], std::int32_t Index, std::int32_t Series,
@@ -70,17 +86,9 @@ Extended TVSOP::CoordinateSeries(TCoordinate Coordinate) const
 
 void TVSOP::DynamicToFK5(Extended& L, Extended& B) const
 {
-    using tolm_math::DegreesToRadians;
-    const Extended Tau = MillenniaSinceJ2000();
-    const Extended T = Tau * 10.0L;
-    const Extended Lp = L + T * DegreesToRadians(LongitudeRate - LongitudeRate2 * T);
-    const Extended SinLp = rtl::Sin(Lp);
-    const Extended CosLp = rtl::Cos(Lp);
-    const Extended dL =
-        -DegreesToRadians(ShiftL) + ((SinLp + CosLp) * DegreesToRadians(ShiftLB)) * tolm_math::TanRad(B);
-    const Extended dB = (CosLp - SinLp) * DegreesToRadians(ShiftLB);
-    L = L + dL;
-    B = B + dB;
+    const TFK5Shift Shift = FK5Shift(L, B, MillenniaSinceJ2000());
+    L = L + Shift.dL;
+    B = B + Shift.dB;
 }
 
 void TVSOP::LongitudeTerm(std::int32_t, std::int32_t, TVSOPTerm&) const
@@ -186,7 +194,6 @@ Extended EarthSeries(const TVSOPSplitSeries (&Tables)[VSOPPowers], Extended Tau)
 
 void EarthLongitudeRadius(TDateTime Date, Extended& Longitude, Extended& Radius)
 {
-    using tolm_math::DegreesToRadians;
     // MillenniaSinceJ2000 of a TVSOP at Date.
     if (!std::isfinite(Date))
         throw rtl::EInvalidOp();
@@ -195,13 +202,7 @@ void EarthLongitudeRadius(TDateTime Date, Extended& Longitude, Extended& Radius)
     Extended L = EarthSeries(EarthLongitudeSplit, Tau);
     const Extended B = EarthSeries(EarthLatitudeSplit, Tau);
     // TVSOP::DynamicToFK5, its longitude.
-    const Extended T = Tau * 10.0L;
-    const Extended Lp = L + T * DegreesToRadians(LongitudeRate - LongitudeRate2 * T);
-    const Extended SinLp = rtl::Sin(Lp);
-    const Extended CosLp = rtl::Cos(Lp);
-    const Extended dL =
-        -DegreesToRadians(ShiftL) + ((SinLp + CosLp) * DegreesToRadians(ShiftLB)) * tolm_math::TanRad(B);
-    L = L + dL;
+    L = L + FK5Shift(L, B, Tau).dL;
     Longitude = tolm_math::Normalize360(tolm_math::RadiansToDegrees(L));
 }
 
