@@ -4,10 +4,14 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "app/uzeffor_russ_form.h"
+#include "civil/iana_zone.h"
 #include "app/window_args.h"
 
 #ifndef LUNACAL_VERSION
@@ -33,16 +37,30 @@ int main(int argc, char** argv)
         break;
     }
 
+    // Done on a thread of its own while Qt loads its platform plugin and connects to
+    // the display (some 25 ms): fontconfig reads its configuration and font caches
+    // (FcInit, some 5 ms, which Qt would otherwise do at the form's first text), and
+    // date/tz walks the zoneinfo folder to find the system's zone (some 3 ms).
+    // Neither touches Qt.
+    auto Zone = std::async(std::launch::async, [] {
+        FcInit();
+        return civil::TIanaZone::System();
+    });
+
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lunacal"));
     QApplication::setApplicationDisplayName(QStringLiteral("Календарь фаз Луны"));
     // The desktop entry io.github.lunacal.Lunacal.desktop: Wayland compositors match the
     // window to it (its name and icon) by this id.
     QApplication::setDesktopFileName(QStringLiteral("io.github.lunacal.Lunacal"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lunacal.png")));
+    QApplication::setWindowIcon(ProgramIcon());
+    // The sheet is decoded while the form is built; the form waits for it only after
+    // its widgets are made.
+    auto Sheet = std::async(std::launch::async, PhaseSheetImage);
     InstallQtTranslations(Application);
 
-    TForm1 Form1;
+    // Fontconfig is ready before the form's first text.
+    TForm1 Form1(TForm1::TPrepared{Zone.get(), std::move(Sheet)});
     if (Args.HasDate)
         Form1.OpenOn(QDate(Args.Year, Args.Month, Args.Day));
     Form1.show();

@@ -14,6 +14,8 @@
 #include <QHelpEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -208,7 +210,33 @@ QAccessibleInterface* PageAccessibleFactory(const QString& ClassName, QObject* O
 
 }  // namespace
 
-TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>())
+namespace {
+
+QImage CompiledImage(const QString& Path, const char* Format)
+{
+    QImageReader Reader(Path, Format);
+    Reader.setAutoDetectImageFormat(false);
+    return Reader.read();
+}
+
+}  // namespace
+
+QIcon ProgramIcon()
+{
+    return QIcon(QPixmap::fromImage(CompiledImage(QStringLiteral(":/lunacal.png"), "png")));
+}
+
+QImage PhaseSheetImage()
+{
+    return CompiledImage(QStringLiteral(":/phases.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
+}
+
+TForm1::TForm1(QWidget* Parent)
+    : TForm1(TPrepared{civil::TIanaZone::System(), std::async(std::launch::deferred, PhaseSheetImage)}, Parent)
+{
+}
+
+TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>())
 {
     FUi->setupUi(this);
     label1 = FUi->label1;
@@ -216,6 +244,11 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     Paintbox1 = FUi->Paintbox1;
     Panel1 = FUi->Panel1;
     image1 = FUi->image1;
+    // The icon and image1's picture, the sheet, are set here rather than in the form
+    // description, whose generated code would read them with probing (see
+    // ProgramIcon). An RGB32 image becomes the pixmap as it is, without a copy.
+    setWindowIcon(ProgramIcon());
+    image1->setPixmap(QPixmap::fromImage(Prepared.Sheet.get()));
 
     // A fixed frame with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -236,7 +269,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TFor
     label2->setTextFormat(Qt::PlainText);
     label2->setPalette(label1->palette());
     SetPixelFont(label2, 10);
-    FZone = civil::TIanaZone::System();
+    FZone = std::move(Prepared.Zone);
     FMonthTextsTimer = new QTimer(this);
     FMonthTextsTimer->setSingleShot(true);
     FMonthTextsTimer->setInterval(0);

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@
 class QAction;
 class QCoreApplication;
 class QDateEdit;
+class QIcon;
+class QImage;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -42,12 +45,31 @@ namespace Ui {
 class TForm1;
 }
 
+// The program's icon and the phase picture sheet, from the compiled-in resources.
+// Both are read with their format named and no probing of the contents: a probe asks
+// every image plugin installed whether it reads the data, and loading those plugins
+// (GIF, ICO, JPEG with libjpeg) costs more than decoding the two pictures.
+QIcon ProgramIcon();
+// The sheet in the page's pixel format, RGB32 (the file keeps 256 colours), so that
+// the page copies its pictures as they are. Any thread may call it once the
+// application object exists; a null image when the resource cannot be read.
+QImage PhaseSheetImage();
+
 // The calendar's one window: the month page above a strip with the date picker.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
+    // What the window's start makes ready on threads of its own while Qt starts: the
+    // system's time zone and the decoded sheet.
+    struct TPrepared {
+        std::unique_ptr<civil::TIanaZone> Zone;
+        std::future<QImage> Sheet;
+    };
+
+    // Takes the system's zone and reads the sheet itself.
     explicit TForm1(QWidget* Parent = nullptr);
+    explicit TForm1(TPrepared Prepared, QWidget* Parent = nullptr);
     ~TForm1() override;
 
     // The components, named as in the form description.
