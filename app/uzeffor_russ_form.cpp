@@ -221,18 +221,14 @@ QImage CompiledImage(const QString& Path, const char* Format)
 
 }  // namespace
 
-QIcon ProgramIcon()
+TPictures ReadPictures()
 {
-    return QIcon(QPixmap::fromImage(CompiledImage(QStringLiteral(":/lunacal.png"), "png")));
-}
-
-QImage PhaseSheetImage()
-{
-    return CompiledImage(QStringLiteral(":/phases.bmp"), "bmp").convertToFormat(QImage::Format_RGB32);
+    return {CompiledImage(QStringLiteral(":/lunacal.png"), "png"),
+            CompiledImage(QStringLiteral(":/phases.bmp"), "bmp").convertToFormat(QImage::Format_RGB32)};
 }
 
 TForm1::TForm1(QWidget* Parent)
-    : TForm1(TPrepared{civil::TIanaZone::System(), std::async(std::launch::deferred, PhaseSheetImage)}, Parent)
+    : TForm1(TPrepared{civil::TIanaZone::System(), std::async(std::launch::deferred, ReadPictures), {}}, Parent)
 {
 }
 
@@ -246,9 +242,10 @@ TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::
     image1 = FUi->image1;
     // The icon and image1's picture, the sheet, are set here rather than in the form
     // description, whose generated code would read them with probing (see
-    // ProgramIcon). An RGB32 image becomes the pixmap as it is, without a copy.
-    setWindowIcon(ProgramIcon());
-    image1->setPixmap(QPixmap::fromImage(Prepared.Sheet.get()));
+    // ReadPictures). An RGB32 image becomes the pixmap as it is, without a copy.
+    TPictures Pictures = Prepared.Pictures.get();
+    setWindowIcon(QIcon(QPixmap::fromImage(std::move(Pictures.Icon))));
+    image1->setPixmap(QPixmap::fromImage(std::move(Pictures.Sheet)));
 
     // A fixed frame with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -270,6 +267,7 @@ TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::
     label2->setPalette(label1->palette());
     SetPixelFont(label2, 10);
     FZone = std::move(Prepared.Zone);
+    FPreparedDetails = std::move(Prepared.Details);
     FMonthTextsTimer = new QTimer(this);
     FMonthTextsTimer->setSingleShot(true);
     FMonthTextsTimer->setInterval(0);
@@ -457,6 +455,8 @@ void TForm1::UpdateDescriptions()
 const day_details::TMonthDetails& TForm1::Details()
 {
     const QDate Shown = ShownDate();
+    if (FPreparedDetails.valid())
+        FDetails = FPreparedDetails.get();
     if (!FDetails || FDetails->Year() != Shown.year() || FDetails->Month() != Shown.month())
         FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Shown.year()),
                                                                 static_cast<std::uint16_t>(Shown.month()), *FZone);

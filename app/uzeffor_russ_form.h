@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDate>
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -20,8 +21,6 @@
 class QAction;
 class QCoreApplication;
 class QDateEdit;
-class QIcon;
-class QImage;
 class QLabel;
 class QMenu;
 class QMessageBox;
@@ -45,29 +44,34 @@ namespace Ui {
 class TForm1;
 }
 
-// The program's icon and the phase picture sheet, from the compiled-in resources.
-// Both are read with their format named and no probing of the contents: a probe asks
-// every image plugin installed whether it reads the data, and loading those plugins
-// (GIF, ICO, JPEG with libjpeg) costs more than decoding the two pictures.
-QIcon ProgramIcon();
-// The sheet in the page's pixel format, RGB32 (the file keeps 256 colours), so that
-// the page copies its pictures as they are. Any thread may call it once the
-// application object exists; a null image when the resource cannot be read.
-QImage PhaseSheetImage();
-
+// The program's icon and the phase picture sheet, decoded from the compiled-in
+// resources. Both are read with their format named and no probing of the contents: a
+// probe asks every image plugin installed whether it reads the data, and loading those
+// plugins (GIF, ICO, JPEG with libjpeg) costs more than decoding the two pictures. The
+// sheet comes in the page's pixel format, RGB32 (the file keeps 256 colours), so that
+// the page copies its pictures as they are. Any thread may read them once the
+// application object exists; an image that cannot be read is a null image.
+struct TPictures {
+    QImage Icon;
+    QImage Sheet;
+};
+TPictures ReadPictures();
 // The calendar's one window: the month page above a strip with the date picker.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     // What the window's start makes ready on threads of its own while Qt starts: the
-    // system's time zone and the decoded sheet.
+    // system's time zone; the icon and sheet, decoded while the form is built; and,
+    // where given, the details of the month the window opens on, in that zone (the
+    // form computes any month it is not given when it needs it).
     struct TPrepared {
         std::unique_ptr<civil::TIanaZone> Zone;
-        std::future<QImage> Sheet;
+        std::future<TPictures> Pictures;
+        std::future<std::unique_ptr<day_details::TMonthDetails>> Details;
     };
 
-    // Takes the system's zone and reads the sheet itself.
+    // Takes the system's zone and reads the pictures itself.
     explicit TForm1(QWidget* Parent = nullptr);
     explicit TForm1(TPrepared Prepared, QWidget* Parent = nullptr);
     ~TForm1() override;
@@ -198,6 +202,9 @@ private:
     int FDescribedYear = 0, FDescribedMonth = 0;
     std::unique_ptr<civil::TIanaZone> FZone;  // the system's, for local times
     std::unique_ptr<day_details::TMonthDetails> FDetails;
+    // The opening month's, while it is being made in FZone (declared after FZone,
+    // so that it is waited for before the zone goes).
+    std::future<std::unique_ptr<day_details::TMonthDetails>> FPreparedDetails;
     QTimer* FMonthTextsTimer = nullptr;
     QImage FSheet;
     qint64 FSheetKey = 0;

@@ -1,7 +1,7 @@
 // time_runs: the wall time of whole commands, run again and again in alternation, for
 // scripts/bench.
 //
-//   time_runs [--until-map] ROUNDS NAME=COMMAND [NAME=COMMAND...]
+//   time_runs [--until-map | --until-paint] ROUNDS NAME=COMMAND [NAME=COMMAND...]
 //
 // Every round runs each command once, the order rotated from round to round, so that
 // all of them meet the same load of a shared machine; COMMAND is a program and its
@@ -10,11 +10,16 @@
 // spawn to the MapNotify of the first window the child maps on the X display of
 // DISPLAY (a top-level window without override-redirect, seen through
 // SubstructureNotify on the root window), and the child is then ended with SIGTERM.
+// With --until-paint it lasts until the first drawing into that window, the first
+// frame that reaches the screen: the X Damage extension reports it, on a damage object
+// made for each top-level window as it is created, before the child can draw.
 //
 // Prints one line per command: NAME, the fastest run and the median run in
-// milliseconds, and for whole commands the median CPU time (user + system) of the
-// child. Exits 1 when a command fails or maps no window within ten seconds.
+// milliseconds; for whole commands then the median CPU time (user + system) of the
+// child, with --until-paint the median time to map. Exits 1 when a command fails, or
+// maps or draws no window within ten seconds.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +45,7 @@ namespace {
 struct TCommand {
     std::string Name;
     std::vector<std::string> Words;
-    std::vector<double> Wall, Cpu;  // seconds
+    std::vector<double> Wall, Cpu, Map;  // seconds
 };
 
 double Now()
@@ -103,15 +108,34 @@ bool RunToExit(TCommand& Command)
     return true;
 }
 
-// Waits for the MapNotify of a new top-level window; false after Timeout seconds.
-bool WaitForMap(Display* X, double Deadline)
+// The X Damage extension's first event number, when the first paint is waited for.
+int DamageEventBase = -1;
+
+// A window may be gone before its damage object is made; that error is no fault of ours.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Waits for the MapNotify of a new top-level window, and with the Damage extension
+// for the first drawing into it; false at Deadline. MapTime is the time of the map.
+bool WaitForWindow(Display* X, double Deadline, double& MapTime)
 {
     const int Fd = ConnectionNumber(X);
+    Window Mapped = None;
     for (;;) {
         while (XPending(X) > 0) {
             XEvent Event;
             XNextEvent(X, &Event);
-            if (Event.type == MapNotify && !Event.xmap.override_redirect)
+            if (Event.type == CreateNotify && DamageEventBase >= 0 && !Event.xcreatewindow.override_redirect)
+                XDamageCreate(X, Event.xcreatewindow.window, XDamageReportNonEmpty);
+            else if (Event.type == MapNotify && !Event.xmap.override_redirect && Mapped == None) {
+                MapTime = Now();
+                if (DamageEventBase < 0)
+                    return true;
+                Mapped = Event.xmap.window;
+            } else if (DamageEventBase >= 0 && Event.type == DamageEventBase + XDamageNotify &&
+                       reinterpret_cast<const XDamageNotifyEvent&>(Event).drawable == Mapped && Mapped != None)
                 return true;
         }
         const double Left = Deadline - Now();
@@ -122,30 +146,34 @@ bool WaitForMap(Display* X, double Deadline)
     }
 }
 
-bool RunToMap(Display* X, TCommand& Command)
+bool RunToWindow(Display* X, TCommand& Command)
 {
     XSync(X, True);  // drop what earlier runs left
     const double Start = Now();
     const pid_t Pid = Spawn(Command);
     if (Pid < 0)
         return false;
-    const bool Mapped = WaitForMap(X, Start + 10.0);
+    double MapTime = 0;
+    const bool Shown = WaitForWindow(X, Start + 10.0, MapTime);
     const double End = Now();
     kill(Pid, SIGTERM);
     int ExitStatus = 0;
     while (waitpid(Pid, &ExitStatus, 0) < 0 && errno == EINTR) {
     }
-    if (!Mapped) {
-        std::fprintf(stderr, "time_runs: %s mapped no window in 10 s\n", Command.Words[0].c_str());
+    if (!Shown) {
+        std::fprintf(stderr, "time_runs: %s %s no window in 10 s\n", Command.Words[0].c_str(),
+                     DamageEventBase >= 0 ? "drew" : "mapped");
         return false;
     }
     Command.Wall.push_back(End - Start);
+    if (DamageEventBase >= 0)
+        Command.Map.push_back(MapTime - Start);
     return true;
 }
 
 int ShowUsage()
 {
-    std::fprintf(stderr, "usage: time_runs [--until-map] ROUNDS NAME=COMMAND [NAME=COMMAND...]\n");
+    std::fprintf(stderr, "usage: time_runs [--until-map | --until-paint] ROUNDS NAME=COMMAND [NAME=COMMAND...]\n");
     return 2;
 }
 
@@ -154,7 +182,8 @@ int ShowUsage()
 int main(int argc, char** argv)
 {
     int i = 1;
-    const bool UntilMap = i < argc && std::strcmp(argv[i], "--until-map") == 0;
+    const bool UntilPaint = i < argc && std::strcmp(argv[i], "--until-paint") == 0;
+    const bool UntilMap = UntilPaint || (i < argc && std::strcmp(argv[i], "--until-map") == 0);
     if (UntilMap)
         ++i;
     if (argc - i < 2)
@@ -191,12 +220,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "time_runs: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
             return 1;
         }
+        if (UntilPaint) {
+            int ErrorBase = 0;
+            if (!XDamageQueryExtension(X, &DamageEventBase, &ErrorBase)) {
+                std::fprintf(stderr, "time_runs: the X display has no Damage extension\n");
+                return 1;
+            }
+            XSetErrorHandler(IgnoreXError);
+        }
         XSelectInput(X, DefaultRootWindow(X), SubstructureNotifyMask);
     }
     for (long Round = 0; Round < Rounds; ++Round)
         for (std::size_t k = 0; k < Commands.size(); ++k) {
             TCommand& Command = Commands[(k + static_cast<std::size_t>(Round)) % Commands.size()];
-            if (!(UntilMap ? RunToMap(X, Command) : RunToExit(Command)))
+            if (!(UntilMap ? RunToWindow(X, Command) : RunToExit(Command)))
                 return 1;
         }
     if (X != nullptr)
@@ -207,6 +244,8 @@ int main(int argc, char** argv)
                     Median(Command.Wall) * 1e3);
         if (!Command.Cpu.empty())
             std::printf(" %.3f", Median(Command.Cpu) * 1e3);
+        if (!Command.Map.empty())
+            std::printf(" %.3f", Median(Command.Map) * 1e3);
         std::printf("\n");
     }
     return 0;

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <future>
 
 #include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
@@ -753,4 +754,28 @@ TEST_F(Window, ThePanelShowsTheMonthsPhases)
     const auto January = day_details::TMonthDetails(2027, 1, *Zone).PhaseLines();
     const QString Wanted = QString::fromStdString(January[0] + "\n" + January[1]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, 2000)) << Form.label2->text().toStdString();
+}
+
+// What the program's start makes ready on other threads: the form takes the zone and
+// the pictures as given, and the details made for one month only for that month.
+TEST_F(Window, TakesWhatTheStartMadeReady)
+{
+    auto Zone = civil::TIanaZone::Named("Pacific/Kiritimati");  // UTC+14, far from the tests' zone
+    auto Details = std::async(std::launch::async, [&Kiritimati = *Zone] {
+        return std::make_unique<day_details::TMonthDetails>(2026, 12, Kiritimati);
+    });
+    TForm1 Form(TForm1::TPrepared{std::move(Zone), std::async(std::launch::async, ReadPictures), std::move(Details)});
+    EXPECT_FALSE(Form.windowIcon().isNull());
+    EXPECT_EQ(Form.image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32));
+
+    const auto Kiritimati = civil::TIanaZone::Named("Pacific/Kiritimati");
+    const auto Utc = civil::TIanaZone::Named("UTC");
+    for (const QDate Month : {QDate(2017, 11, 1), QDate(2026, 12, 1)}) {
+        Form.OpenOn(Month);
+        Form.UpdateMonthTexts();
+        const auto Lines = day_details::TMonthDetails(Month.year(), Month.month(), *Kiritimati).PhaseLines();
+        EXPECT_EQ(Form.label2->text(), QString::fromStdString(Lines[0] + "\n" + Lines[1])) << Month.toString().toStdString();
+        EXPECT_NE(Lines, day_details::TMonthDetails(Month.year(), Month.month(), *Utc).PhaseLines());
+    }
 }

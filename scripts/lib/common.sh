@@ -9,12 +9,12 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-d
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
 # and the tools to find and photograph the window for the smoke test, the desktop
 # entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
-# read the exported calendars back, Xlib for the benchmark that times the window to its
-# MapNotify, pdftoppm for the printed page; for the Debian package, CPack's helpers
+# read the exported calendars back, Xlib and its Damage extension for the benchmark that
+# times the window to its MapNotify and first drawing, pdftoppm for the printed page; for the Debian package, CPack's helpers
 # (dpkg-shlibdeps, file) and the checkers of the package and its parts (lintian,
 # appstreamcli, groff, bash-completion).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-               desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev poppler-utils
+               desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev libxdamage-dev poppler-utils
                dpkg-dev file lintian appstream groff-base bash-completion)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
