@@ -10,10 +10,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
 #include "civil/iana_zone.h"
-#include "rtl/sysutils.h"
 #include "app/window_args.h"
 
 #ifndef LUNACAL_VERSION
@@ -55,26 +53,12 @@ int main(int argc, char** argv)
     // The desktop entry io.github.lunacal.Lunacal.desktop: Wayland compositors match the
     // window to it (its name and icon) by this id.
     QApplication::setDesktopFileName(QStringLiteral("io.github.lunacal.Lunacal"));
-    // The icon and the sheet are decoded while the form is built; the form waits for
-    // them only once its widgets are made.
-    auto Pictures = std::async(std::launch::async, ReadPictures);
     InstallQtTranslations(Application);
 
-    // Fontconfig is ready before the form's first text. The opening month's phases
-    // and events for the panel and the tooltips (some 7 ms) are computed while the form
-    // is built and shown.
-    std::unique_ptr<civil::TIanaZone> SystemZone = Zone.get();
-    std::uint16_t Year = Args.Year, Month = Args.Month, Day = Args.Day;
-    if (!Args.HasDate)
-        rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-    auto Details = std::async(std::launch::async, [&MonthZone = *SystemZone, Year, Month] {
-        return std::make_unique<day_details::TMonthDetails>(Year, Month, MonthZone);
-    });
-    TForm1 Form1(TForm1::TPrepared{std::move(SystemZone), std::move(Pictures), std::move(Details)});
+    // Fontconfig is ready before the form's first text.
+    TForm1 Form1(TForm1::TStart{Zone.get(), Args.HasDate ? QDate(Args.Year, Args.Month, Args.Day) : QDate()});
     // The form's icon is the program's, for its dialogs too.
     QApplication::setWindowIcon(Form1.windowIcon());
-    if (Args.HasDate)
-        Form1.OpenOn(QDate(Args.Year, Args.Month, Args.Day));
     Form1.show();
     return QApplication::exec();
 }

@@ -219,7 +219,17 @@ QImage CompiledImage(const QString& Path, const char* Format)
     return Reader.read();
 }
 
-}  // namespace
+// The program's icon and the phase picture sheet, decoded from the compiled-in
+// resources. Both are read with their format named and no probing of the contents: a
+// probe asks every image plugin installed whether it reads the data, and loading those
+// plugins (GIF, ICO, JPEG with libjpeg) costs more than decoding the two pictures. The
+// sheet comes in the page's pixel format, RGB32 (the file keeps 256 colours), so that
+// the page copies its pictures as they are. Safe on any thread once the application
+// object exists; an image that cannot be read is a null image.
+struct TPictures {
+    QImage Icon;
+    QImage Sheet;
+};
 
 TPictures ReadPictures()
 {
@@ -227,13 +237,38 @@ TPictures ReadPictures()
             CompiledImage(QStringLiteral(":/phases.bmp"), "bmp").convertToFormat(QImage::Format_RGB32)};
 }
 
-TForm1::TForm1(QWidget* Parent)
-    : TForm1(TPrepared{civil::TIanaZone::System(), std::async(std::launch::deferred, ReadPictures), {}}, Parent)
+template <class T, class F>
+void Fulfil(std::promise<T>& Promise, F Make)
 {
+    try {
+        Promise.set_value(Make());
+    } catch (...) {
+        Promise.set_exception(std::current_exception());
+    }
 }
 
-TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>())
+}  // namespace
+
+TForm1::TForm1(QWidget* Parent) : TForm1(TStart{civil::TIanaZone::System(), QDate()}, Parent) {}
+
+TForm1::TForm1(TStart Start, QWidget* Parent)
+    : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>()), FZone(std::move(Start.Zone))
 {
+    const QDate Opening = Start.OpenOn.isValid() ? Start.OpenOn : Today();
+    std::promise<TPictures> PicturesMade;
+    std::future<TPictures> Pictures = PicturesMade.get_future();
+    std::promise<std::unique_ptr<day_details::TMonthDetails>> DetailsMade;
+    FPreparedDetails = DetailsMade.get_future();
+    // In the order they are needed: the pictures once the widgets are made, the
+    // details (some 7 ms) for the panel once the window is shown.
+    FStartWork = std::async(std::launch::async, [PicturesMade = std::move(PicturesMade),
+                                                 DetailsMade = std::move(DetailsMade), &Zone = *FZone,
+                                                 Year = static_cast<std::uint16_t>(Opening.year()),
+                                                 Month = static_cast<std::uint16_t>(Opening.month())]() mutable {
+        Fulfil(PicturesMade, ReadPictures);
+        Fulfil(DetailsMade, [&] { return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone); });
+    });
+
     FUi->setupUi(this);
     label1 = FUi->label1;
     mc1 = FUi->mc1;
@@ -243,9 +278,9 @@ TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::
     // The icon and image1's picture, the sheet, are set here rather than in the form
     // description, whose generated code would read them with probing (see
     // ReadPictures). An RGB32 image becomes the pixmap as it is, without a copy.
-    TPictures Pictures = Prepared.Pictures.get();
-    setWindowIcon(QIcon(QPixmap::fromImage(std::move(Pictures.Icon))));
-    image1->setPixmap(QPixmap::fromImage(std::move(Pictures.Sheet)));
+    TPictures Decoded = Pictures.get();
+    setWindowIcon(QIcon(QPixmap::fromImage(std::move(Decoded.Icon))));
+    image1->setPixmap(QPixmap::fromImage(std::move(Decoded.Sheet)));
 
     // A fixed frame with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -266,8 +301,6 @@ TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::
     label2->setTextFormat(Qt::PlainText);
     label2->setPalette(label1->palette());
     SetPixelFont(label2, 10);
-    FZone = std::move(Prepared.Zone);
-    FPreparedDetails = std::move(Prepared.Details);
     FMonthTextsTimer = new QTimer(this);
     FMonthTextsTimer->setSingleShot(true);
     FMonthTextsTimer->setInterval(0);
@@ -328,7 +361,7 @@ TForm1::TForm1(TPrepared Prepared, QWidget* Parent) : QWidget(Parent), FUi(std::
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
     // paint already shows today's month.
-    OpenOn(Today());
+    OpenOn(Opening);
     mc1->setFocus();
 }
 

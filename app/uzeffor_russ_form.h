@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QDate>
-#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -44,36 +43,25 @@ namespace Ui {
 class TForm1;
 }
 
-// The program's icon and the phase picture sheet, decoded from the compiled-in
-// resources. Both are read with their format named and no probing of the contents: a
-// probe asks every image plugin installed whether it reads the data, and loading those
-// plugins (GIF, ICO, JPEG with libjpeg) costs more than decoding the two pictures. The
-// sheet comes in the page's pixel format, RGB32 (the file keeps 256 colours), so that
-// the page copies its pictures as they are. Any thread may read them once the
-// application object exists; an image that cannot be read is a null image.
-struct TPictures {
-    QImage Icon;
-    QImage Sheet;
-};
-TPictures ReadPictures();
 // The calendar's one window: the month page above a strip with the date picker.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // What the window's start makes ready on threads of its own while Qt starts: the
-    // system's time zone; the icon and sheet, decoded while the form is built; and,
-    // where given, the details of the month the window opens on, in that zone (the
-    // form computes any month it is not given when it needs it).
-    struct TPrepared {
+    // How the window starts: in which zone it gives local times (the program finds the
+    // system's on a thread of its own while Qt starts), and on which date it opens (a
+    // null date for today).
+    struct TStart {
         std::unique_ptr<civil::TIanaZone> Zone;
-        std::future<TPictures> Pictures;
-        std::future<std::unique_ptr<day_details::TMonthDetails>> Details;
+        QDate OpenOn;
     };
 
-    // Takes the system's zone and reads the pictures itself.
+    // In the system's zone, on today.
     explicit TForm1(QWidget* Parent = nullptr);
-    explicit TForm1(TPrepared Prepared, QWidget* Parent = nullptr);
+    // While its widgets are made and first shown, the form decodes the icon and the
+    // sheet and then works out the opening month's details, on one thread beside the
+    // GUI thread (one: the other core is wanted by the X server).
+    explicit TForm1(TStart Start, QWidget* Parent = nullptr);
     ~TForm1() override;
 
     // The components, named as in the form description.
@@ -202,13 +190,15 @@ private:
     int FDescribedYear = 0, FDescribedMonth = 0;
     std::unique_ptr<civil::TIanaZone> FZone;  // the system's, for local times
     std::unique_ptr<day_details::TMonthDetails> FDetails;
-    // The opening month's, while it is being made in FZone (declared after FZone,
-    // so that it is waited for before the zone goes).
+    // The opening month's, while it is being made in FZone.
     std::future<std::unique_ptr<day_details::TMonthDetails>> FPreparedDetails;
     QTimer* FMonthTextsTimer = nullptr;
     QImage FSheet;
     qint64 FSheetKey = 0;
     bool FSheetSouthern = false;
+    // The thread of the start's work; the last member, so that it is waited for
+    // before what it works on goes.
+    std::future<void> FStartWork;
 };
 
 // Installs Qt's own translations (its dialogs' buttons and the like) for the system's

@@ -33,7 +33,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <future>
 
 #include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
@@ -756,22 +755,20 @@ TEST_F(Window, ThePanelShowsTheMonthsPhases)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, 2000)) << Form.label2->text().toStdString();
 }
 
-// What the program's start makes ready on other threads: the form takes the zone and
-// the pictures as given, and the details made for one month only for that month.
-TEST_F(Window, TakesWhatTheStartMadeReady)
+// The start as the program makes it: the form gives local times in the zone it is
+// given, opens on the date it is given, and takes the pictures and the details it
+// works out beside the GUI thread (the details only for the month they are for).
+TEST_F(Window, StartsInTheZoneAndOnTheDateGiven)
 {
-    auto Zone = civil::TIanaZone::Named("Pacific/Kiritimati");  // UTC+14, far from the tests' zone
-    auto Details = std::async(std::launch::async, [&Kiritimati = *Zone] {
-        return std::make_unique<day_details::TMonthDetails>(2026, 12, Kiritimati);
-    });
-    TForm1 Form(TForm1::TPrepared{std::move(Zone), std::async(std::launch::async, ReadPictures), std::move(Details)});
+    TForm1 Form(TForm1::TStart{civil::TIanaZone::Named("Pacific/Kiritimati"), QDate(2026, 12, 24)});  // UTC+14
+    EXPECT_EQ(Form.mc1->date(), QDate(2026, 12, 24));
     EXPECT_FALSE(Form.windowIcon().isNull());
     EXPECT_EQ(Form.image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
               QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32));
 
     const auto Kiritimati = civil::TIanaZone::Named("Pacific/Kiritimati");
     const auto Utc = civil::TIanaZone::Named("UTC");
-    for (const QDate Month : {QDate(2017, 11, 1), QDate(2026, 12, 1)}) {
+    for (const QDate Month : {QDate(2026, 12, 1), QDate(2017, 11, 1), QDate(2026, 12, 1)}) {
         Form.OpenOn(Month);
         Form.UpdateMonthTexts();
         const auto Lines = day_details::TMonthDetails(Month.year(), Month.month(), *Kiritimati).PhaseLines();
