@@ -67,7 +67,8 @@ void TPaintBox::MakeSurface()
         return;
     }
     const qreal Ratio = devicePixelRatioF();
-    QImage Surface(Size * Ratio, QImage::Format_RGB32);
+    const QSize Pixels = Size * Ratio;
+    QImage Surface = qt::NewOpaqueImage(Pixels.width(), Pixels.height());
     Surface.setDevicePixelRatio(Ratio);
     Surface.fill(Qt::white);
     if (!FSurface.isNull()) {

@@ -8,9 +8,12 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "rtl/sysutils.h"
 
@@ -176,7 +179,7 @@ void TBitmap::Resize(int Width, int Height)
     QImage Image;
     if (Width > 0 && Height > 0) {
         const qreal Ratio = qt::BitmapPixelRatio();
-        Image = QImage(qRound(Width * Ratio), qRound(Height * Ratio), QImage::Format_RGB32);
+        Image = qt::NewOpaqueImage(qRound(Width * Ratio), qRound(Height * Ratio));
         Image.setDevicePixelRatio(Ratio);
         if (Image.isNull())
             throw rtl::Exception("Out of system resources: no memory for a bitmap of " +
@@ -219,6 +222,27 @@ std::unique_ptr<TCanvas> CanvasOnImage(QImage& Image)
     auto Impl = std::make_unique<TCanvasImpl>();
     Impl->Image = &Image;
     return std::make_unique<TCanvas>(std::move(Impl));
+}
+
+QImage NewOpaqueImage(int Width, int Height)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t HugePage = std::size_t{2} << 20;
+    if (Width > 0 && Height > 0) {
+        const std::size_t BytesPerLine = static_cast<std::size_t>(Width) * 4;
+        const std::size_t Bytes = BytesPerLine * static_cast<std::size_t>(Height);
+        if (Bytes >= HugePage / 2) {
+            const std::size_t Rounded = (Bytes + HugePage - 1) / HugePage * HugePage;
+            if (void* Memory = std::aligned_alloc(HugePage, Rounded)) {
+                madvise(Memory, Rounded, MADV_HUGEPAGE);  // advice only: the image is as good without
+                return QImage(static_cast<uchar*>(Memory), Width, Height, static_cast<qsizetype>(BytesPerLine),
+                              QImage::Format_RGB32, [](void* Block) { std::free(Block); }, Memory);
+            }
+            return QImage();
+        }
+    }
+#endif
+    return QImage(Width, Height, QImage::Format_RGB32);
 }
 
 QImage& BitmapImage(TBitmap& Bitmap)

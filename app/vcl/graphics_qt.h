@@ -55,6 +55,14 @@ qreal BitmapPixelRatio();
 // The image a bitmap's canvas draws on.
 QImage& BitmapImage(TBitmap& Bitmap);
 
+// A new RGB32 image of Width x Height device pixels, its pixels not yet set; a null
+// image when the memory cannot be had. An image of 1 MiB or more (a page: 865 x 581
+// pixels are 2 MB) gets memory of its own in 2 MiB blocks that the kernel is asked to
+// back with transparent huge pages (madvise MADV_HUGEPAGE), where it does so: its first
+// drawing then takes one page fault instead of some 500, which cost 5 to 7 ms on this
+// project's virtual machine and well under 1 ms with the huge page.
+QImage NewOpaqueImage(int Width, int Height);
+
 // The Qt colour of a TColor ($00BBGGRR); a system colour (high bit set) is taken from
 // the application's palette: clWindowText is QPalette::WindowText.
 QColor ToQColor(TColor Color);
