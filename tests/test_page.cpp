@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 
 #include <cstdint>
@@ -361,6 +362,40 @@ TEST_F(Page, DrawingLayerRectangleExcludesRightAndBottomEdges)
     Bitmap.SetWidth(14);
     EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 2, 3, Red);
     EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 13, 3, White);
+}
+
+// Images of a page and more sit on memory of their own (huge pages); they behave as
+// any image: below, at and above that size, a copy that is drawn on leaves the
+// original as it was, and a bitmap grown past a page keeps what it had.
+TEST_F(Page, DrawingLayerImagesOfEverySize)
+{
+    for (const QSize Size : {QSize(1, 1), QSize(400, 300), QSize(865, 581), QSize(1730, 1162)}) {
+        SCOPED_TRACE(std::to_string(Size.width()) + " x " + std::to_string(Size.height()));
+        QImage Image = vcl::qt::NewOpaqueImage(Size.width(), Size.height());
+        ASSERT_FALSE(Image.isNull());
+        EXPECT_EQ(Image.size(), Size);
+        EXPECT_EQ(Image.format(), QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        QImage Copy = Image;
+        {
+            QPainter Painter(&Copy);
+            Painter.fillRect(QRect(QPoint(0, 0), Size), Qt::red);
+        }
+        const QPoint Last(Size.width() - 1, Size.height() - 1);
+        EXPECT_PIXEL(Image, Last.x(), Last.y(), White);
+        EXPECT_PIXEL(Copy, Last.x(), Last.y(), Red);
+    }
+    EXPECT_TRUE(vcl::qt::NewOpaqueImage(0, 10).isNull());
+
+    vcl::TBitmap Bitmap;
+    Bitmap.SetWidth(100);
+    Bitmap.SetHeight(100);
+    Bitmap.Canvas().Brush.Color = vcl::clRed;
+    Bitmap.Canvas().Rectangle(10, 10, 20, 20);
+    Bitmap.SetWidth(865);
+    Bitmap.SetHeight(581);
+    EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 15, 15, Red);
+    EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 864, 580, White);
 }
 
 TEST_F(Page, DrawingLayerTextCopiesAndColours)
