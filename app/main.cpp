@@ -11,8 +11,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include "app/uzeffor_russ_form.h"
-#include "civil/iana_zone.h"
 #include "app/window_args.h"
+#include "civil/iana_zone.h"
 
 #ifndef LUNACAL_VERSION
 #define LUNACAL_VERSION "unknown"

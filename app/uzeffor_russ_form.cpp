@@ -249,10 +249,11 @@ void Fulfil(std::promise<T>& Promise, F Make)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* Parent) : TForm1(TStart{civil::TIanaZone::System(), QDate()}, Parent) {}
+TForm1::TForm1(QWidget* Parent) : TForm1(TStart{}, Parent) {}
 
 TForm1::TForm1(TStart Start, QWidget* Parent)
-    : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>()), FZone(std::move(Start.Zone))
+    : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>()),
+      FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System())
 {
     const QDate Opening = Start.OpenOn.isValid() ? Start.OpenOn : Today();
     std::promise<TPictures> PicturesMade;

@@ -49,8 +49,8 @@ class TForm1 : public QWidget {
 
 public:
     // How the window starts: in which zone it gives local times (the program finds the
-    // system's on a thread of its own while Qt starts), and on which date it opens (a
-    // null date for today).
+    // system's on a thread of its own while Qt starts; none is the system's), and on
+    // which date it opens (a null date for today).
     struct TStart {
         std::unique_ptr<civil::TIanaZone> Zone;
         QDate OpenOn;
@@ -60,7 +60,8 @@ public:
     explicit TForm1(QWidget* Parent = nullptr);
     // While its widgets are made and first shown, the form decodes the icon and the
     // sheet and then works out the opening month's details, on one thread beside the
-    // GUI thread (one: the other core is wanted by the X server).
+    // GUI thread: one, so that on two cores the GUI thread and the X server are left
+    // a core between them.
     explicit TForm1(TStart Start, QWidget* Parent = nullptr);
     ~TForm1() override;
 
@@ -188,7 +189,7 @@ private:
     };
     TPageKey FPageKey;
     int FDescribedYear = 0, FDescribedMonth = 0;
-    std::unique_ptr<civil::TIanaZone> FZone;  // the system's, for local times
+    std::unique_ptr<civil::TIanaZone> FZone;  // the zone of local times
     std::unique_ptr<day_details::TMonthDetails> FDetails;
     // The opening month's, while it is being made in FZone.
     std::future<std::unique_ptr<day_details::TMonthDetails>> FPreparedDetails;
