@@ -2,9 +2,12 @@
 // commands that take one.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "places/place_search.h"
 
