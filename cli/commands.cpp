@@ -4,6 +4,9 @@
 
 #include "cli/astro_commands.h"
 #include "cli/event_commands.h"
+#ifdef LUNACAL_PLACES
+#include "cli/place_command.h"
+#endif
 #ifdef LUNACAL_RENDER
 #include "cli/render_command.h"
 #endif
@@ -41,6 +44,23 @@ std::span<const Command> Commands()
         "--timed     timed events at the instant in UTC, instead of all-day events on the\n"
         "            civil day with the local time in the summary.\n"
         "Each event's UID is the same in every export, so a calendar updates on re-import.\n";
+#ifdef LUNACAL_PLACES
+    static const std::string PlaceDetails =
+        "QUERY       coordinates: LAT,LON[,HEIGHT] in degrees (north and east positive) and\n"
+        "            metres (55.7558,37.6173,150; -33.8679,151.2073), or 55°45′21″N 37°37′04″E\n"
+        "            (also 55d45'21\"N 37d37'04\"E); else a city's name, Russian or English\n"
+        "            (Москва, Moscow, a beginning of a word will do), searched with libgeonames\n"
+        "            (Debian's libgeonames0, loaded only for a search; GeoNames, CC BY 4.0).\n"
+        "            No QUERY: the default place, the principal location of the system's time\n"
+        "            zone in tzdata's zone1970.tab, named by Unicode CLDR (Moscow for a zone\n"
+        "            with no location, such as UTC).\n"
+        "--format    tsv (default): NAME<TAB>REGION<TAB>COUNTRY<TAB>LATITUDE<TAB>LONGITUDE<TAB>ZONE<TAB>\n"
+        "            SOURCE a line, degrees with 4 decimals, best match first (the one --place\n"
+        "            takes); csv (with a header row) and json give 6 decimals and add the\n"
+        "            country code, the height in metres and the population.\n"
+        "A latitude outside -90..90, a longitude outside -180..180, a height outside\n"
+        "-500..9000 m, an empty name or one nothing matches: exit code 2.\n";
+#endif
 #ifdef LUNACAL_RENDER
     // render's own text past its usage line.
     static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
@@ -68,6 +88,10 @@ std::span<const Command> Commands()
 #ifdef LUNACAL_ICS
         {"ics", "FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed]", "an iCalendar file of the principal phases",
          IcsDetails, RunIcs},
+#endif
+#ifdef LUNACAL_PLACES
+        {"place", "[QUERY] [--format tsv|csv|json]",
+         "the places a name or coordinates give, best first; alone: the default place", PlaceDetails, RunPlace},
 #endif
 #ifdef LUNACAL_RENDER
         {"render", "YYYY-MM[-DD] -o FILE [--today]",

@@ -116,7 +116,7 @@ ok "desktop entry, AppStream metadata, manual pages, copyright, changelog"
 # Each case: the words on the line (the last one being completed) | the completions.
 cases=(
   "lunacal-cli ev|events"
-  "lunacal-cli |age day events help ics month position render --help -V --version -h"
+  "lunacal-cli |age day events help ics month place position render --help -V --version -h"
   "lunacal-cli month 2026-12 --format |csv json tsv"
   "lunacal-cli events 2026 --format j|json"
   "lunacal-cli events 2026 --tz Europe/Mosc|Europe/Moscow"
@@ -128,6 +128,8 @@ cases=(
   "lunacal-cli render 2026-12 --to|--today"
   "lunacal-cli position m|moon"
   "lunacal-cli help i|ics"
+  "lunacal-cli place Moscow --|--format --help"
+  "lunacal-cli pl|place"
 )
 printf '%s\n' "${cases[@]}" |
   BASH_COMPLETION_USER_DIR=/nonexistent XDG_DATA_DIRS=$root/usr/share TZDIR=/usr/share/zoneinfo \

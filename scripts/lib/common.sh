@@ -3,25 +3,30 @@
 
 # What building Lunacal needs.
 # Civil time zones come from Howard Hinnant's date/tz over the system's tzdata, the
-# iCalendar export from libical; the window loads Qt's own Russian translations.
+# iCalendar export from libical; the window loads Qt's own Russian translations. The
+# table of the time zones' places is generated from tzdata and Unicode CLDR
+# (unicode-cldr-core); the search of places by name is built against libgeonames' header.
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev
-                libhowardhinnant-date-dev tzdata libical-dev libfontconfig-dev qt6-translations-l10n)
+                libhowardhinnant-date-dev tzdata libical-dev libfontconfig-dev qt6-translations-l10n
+                unicode-cldr-core libgeonames-dev)
 # What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
 # and the tools to find and photograph the window for the smoke test, the desktop
 # entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
 # read the exported calendars back, Xlib and its Damage extension for the benchmark that
 # times the window to its MapNotify and first drawing, pdftoppm for the printed page; for the Debian package, CPack's helpers
 # (dpkg-shlibdeps, file) and the checkers of the package and its parts (lintian,
-# appstreamcli, groff, bash-completion).
+# appstreamcli, groff, bash-completion); libgeonames0 for the tests of the search of
+# places by name.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev libxdamage-dev poppler-utils
-               dpkg-dev file lintian appstream groff-base bash-completion)
+               dpkg-dev file lintian appstream groff-base bash-completion libgeonames0)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the
-# screenshots, unzip to read the ZIPs.
+# screenshots, unzip to read the ZIPs; tzdata and unicode-cldr-core, from which the
+# build makes the table of the time zones' places.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine64 fonts-wine xvfb xauth xdotool
-                  imagemagick unzip)
+                  imagemagick unzip tzdata unicode-cldr-core)
 
 # ensure_packages NAME...: installs those of the named packages that are not installed,
 # running apt-get update first only when something is missing.

@@ -1,0 +1,113 @@
+#include "cli/place_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/options.h"
+#include "cli/quote.h"
+#include "cli/table_output.h"
+
+namespace cli {
+
+namespace {
+
+std::string Degrees(rtl::Extended Value, int Decimals)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.*Lf", Decimals, Value);
+    return Text;
+}
+
+[[noreturn]] void BadPlace(std::string_view Argument, const places::TPlaceError& Error)
+{
+    throw UsageError("bad place " + QuoteArgument(Argument) + ": " + Error.what());
+}
+
+bool IsNegativeCoordinate(std::string_view Arg)
+{
+    return Arg.size() >= 2 && Arg[0] == '-' && ((Arg[1] >= '0' && Arg[1] <= '9') || Arg[1] == '.');
+}
+
+}  // namespace
+
+std::vector<std::string> SplitNegativeCoordinates(std::span<const std::string> Args,
+                                                  std::initializer_list<std::string_view> ValueOptions,
+                                                  std::vector<std::string>& Coordinates)
+{
+    std::vector<std::string> Rest;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        if (std::find(ValueOptions.begin(), ValueOptions.end(), Args[i]) != ValueOptions.end()) {
+            Rest.push_back(Args[i]);
+            if (i + 1 < Args.size())
+                Rest.push_back(Args[++i]);
+        } else if (IsNegativeCoordinate(Args[i])) {
+            Coordinates.push_back(Args[i]);
+        } else {
+            Rest.push_back(Args[i]);
+        }
+    }
+    return Rest;
+}
+
+places::TPlace PlaceFromOption(const std::optional<std::string>& Argument)
+{
+    try {
+        return places::PlaceFromArgument(Argument);
+    } catch (const places::TPlaceError& Error) {
+        BadPlace(Argument.value_or(""), Error);
+    }
+}
+
+int RunPlace(std::span<const std::string> Args)
+{
+    std::vector<std::string> Coordinates;
+    const std::vector<std::string> Rest = SplitNegativeCoordinates(Args, {"--format"}, Coordinates);
+    TParsedArguments Parsed = ParseOptions(Rest, {"--format"});
+    Parsed.Positional.insert(Parsed.Positional.end(), Coordinates.begin(), Coordinates.end());
+    ExpectPositional(Parsed, 0, 1, "");
+    const TFormat Format = ParseFormat(Parsed.Value("--format"));
+
+    std::vector<places::TPlace> Found;
+    if (Parsed.Positional.empty()) {
+        Found.push_back(places::SystemPlace());
+    } else {
+        try {
+            Found = places::PlacesFromArgument(Parsed.Positional[0]);
+        } catch (const places::TPlaceError& Error) {
+            BadPlace(Parsed.Positional[0], Error);
+        }
+    }
+
+    const bool Tsv = Format == TFormat::Tsv;
+    const bool Json = Format == TFormat::Json;
+    const auto Optional = [&](const std::string& Text) {
+        return Json && Text.empty() ? TField{"null", false} : TField{Text, true};
+    };
+    TTableWriter Table(Format, std::cout,
+                       {"name", "region", "country", "latitude", "longitude", "zone", "source", "country_code",
+                        "height_m", "population"},
+                       7);
+    for (const places::TPlace& Place : Found) {
+        std::vector<TField> Row = {{Place.Name, true},
+                                   {Place.Region, true},
+                                   {Place.Country, true},
+                                   {Degrees(Place.Latitude, Tsv ? 4 : 6), false},
+                                   {Degrees(Place.Longitude, Tsv ? 4 : 6), false},
+                                   Optional(Place.Zone),
+                                   {Place.Source, true}};
+        if (!Tsv) {
+            Row.push_back(Optional(Place.CountryCode));
+            Row.push_back({Degrees(Place.Height, 1), false});
+            Row.push_back(Place.Population != 0 ? TField{std::to_string(Place.Population), false}
+                                                : Optional(""));
+        }
+        Table.Row(Row);
+    }
+    Table.Finish();
+    return ExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,398 @@
+#include "places/places.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "places/zone_tables.h"
+
+namespace places {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& Why)
+{
+    throw TPlaceError(Why);
+}
+
+std::string Shown(rtl::Extended Value)
+{
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.10Lg", Value);
+    return Text;
+}
+
+// The reader of typed coordinates: a cursor over the text.
+class TReader {
+public:
+    explicit TReader(std::string_view Text) : FText(Text) {}
+
+    bool AtEnd() const { return FPos == FText.size(); }
+    std::size_t Position() const { return FPos; }
+    void Restore(std::size_t Pos) { FPos = Pos; }
+
+    bool SkipSpaces()
+    {
+        const std::size_t Start = FPos;
+        while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t'))
+            ++FPos;
+        return FPos != Start;
+    }
+
+    // Takes Token if the text continues with it.
+    bool Take(std::string_view Token)
+    {
+        if (FText.substr(FPos, Token.size()) != Token)
+            return false;
+        FPos += Token.size();
+        return true;
+    }
+
+    bool PeekDigit() const
+    {
+        return FPos < FText.size() &&
+               ((FText[FPos] >= '0' && FText[FPos] <= '9') ||
+                (FText[FPos] == '.' && FPos + 1 < FText.size() && FText[FPos + 1] >= '0' && FText[FPos + 1] <= '9'));
+    }
+
+    // An unsigned decimal number, digits[.digits] or .digits: the long double nearest to
+    // it (the digits as an exact integer divided once by an exact power of ten, so at most
+    // 18 significant digits); nullopt with the cursor unmoved where none begins.
+    struct TNumber {
+        rtl::Extended Value;
+        bool Whole;
+    };
+    std::optional<TNumber> Number()
+    {
+        if (!PeekDigit())
+            return std::nullopt;
+        std::uint64_t Digits = 0;
+        int Significant = 0, Decimals = 0;
+        bool Point = false, Whole = true;
+        while (FPos < FText.size()) {
+            const char c = FText[FPos];
+            if (c == '.' && !Point) {
+                Point = true;
+            } else if (c >= '0' && c <= '9') {
+                if (Significant > 0 || c != '0')
+                    ++Significant;
+                if (Significant > 18)
+                    Refuse("a number with more than 18 significant digits");
+                Digits = Digits * 10 + static_cast<std::uint64_t>(c - '0');
+                if (Point) {
+                    ++Decimals;
+                    Whole = Whole && c == '0';
+                }
+            } else {
+                break;
+            }
+            ++FPos;
+        }
+        if (Decimals > 27)
+            Refuse("a number with more than 27 decimals");
+        rtl::Extended Scale = 1;
+        for (int i = 0; i < Decimals; ++i)
+            Scale *= 10;  // exact: 10^27 = 2^27 * 5^27, and 5^27 < 2^64
+        return TNumber{static_cast<rtl::Extended>(Digits) / Scale, Whole};
+    }
+
+private:
+    std::string_view FText;
+    std::size_t FPos = 0;
+};
+
+// The marks of degrees, minutes and seconds, typographic and ASCII.
+constexpr std::string_view DegreeMarks[] = {"°", "º", "˚", "d", "D"};
+constexpr std::string_view MinuteMarks[] = {"′", "’", "'"};
+constexpr std::string_view SecondMarks[] = {"″", "”", "''", "\""};
+
+template <std::size_t N>
+bool TakeAny(TReader& Reader, const std::string_view (&Marks)[N])
+{
+    for (const std::string_view Mark : Marks)
+        if (Reader.Take(Mark))
+            return true;
+    return false;
+}
+
+enum class THemisphere { None, North, South, East, West };
+
+struct TComponent {
+    rtl::Extended Degrees;  // unsigned
+    bool Negative;
+    THemisphere Hemisphere;
+};
+
+// One coordinate: [sign] DEG[°] [MIN′ [SEC″]] [hemisphere], or a plain signed number.
+TComponent ReadComponent(TReader& Reader, const char* Which)
+{
+    TComponent Result{0, false, THemisphere::None};
+    bool Signed = false;
+    if (Reader.Take("-") || Reader.Take("−")) {
+        Result.Negative = true;
+        Signed = true;
+    } else if (Reader.Take("+")) {
+        Signed = true;
+    }
+    const auto Degrees = Reader.Number();
+    if (!Degrees)
+        Refuse(std::string("malformed coordinates: no ") + Which + " at byte " + std::to_string(Reader.Position() + 1) +
+               " (expected LAT,LON[,HEIGHT] or 55°45′N 37°37′E)");
+    Result.Degrees = Degrees->Value;
+    bool LastWhole = Degrees->Whole;
+    const bool DegreeMark = TakeAny(Reader, DegreeMarks);
+    if (DegreeMark) {
+        // Minutes, then seconds, each with its mark; a number without the next mark
+        // belongs to the next coordinate.
+        for (int Next = 1; Next <= 2; ++Next) {
+            const std::size_t Before = Reader.Position();
+            Reader.SkipSpaces();
+            const auto Part = Reader.Number();
+            const bool Marked = Part && (Next == 1 ? TakeAny(Reader, MinuteMarks) : TakeAny(Reader, SecondMarks));
+            if (!Marked) {
+                Reader.Restore(Before);
+                break;
+            }
+            if (!LastWhole)
+                Refuse(std::string("malformed ") + Which + ": only its last part may have decimals");
+            if (Part->Value >= 60)
+                Refuse(std::string("malformed ") + Which + ": " + Shown(Part->Value) +
+                       (Next == 1 ? " minutes" : " seconds") + " (0 to 59)");
+            Result.Degrees += Part->Value / (Next == 1 ? 60 : 3600);
+            LastWhole = Part->Whole;
+        }
+    }
+    const std::size_t Before = Reader.Position();
+    Reader.SkipSpaces();
+    const std::pair<std::string_view, THemisphere> Letters[] = {
+        {"N", THemisphere::North}, {"n", THemisphere::North}, {"S", THemisphere::South}, {"s", THemisphere::South},
+        {"E", THemisphere::East},  {"e", THemisphere::East},  {"W", THemisphere::West},  {"w", THemisphere::West}};
+    for (const auto& [Letter, Hemisphere] : Letters)
+        if (Reader.Take(Letter)) {
+            Result.Hemisphere = Hemisphere;
+            break;
+        }
+    if (Result.Hemisphere == THemisphere::None)
+        Reader.Restore(Before);
+    else if (Signed)
+        Refuse(std::string("malformed ") + Which + ": a sign and a hemisphere both");
+    return Result;
+}
+
+// The separator between coordinates: spaces, a comma or a semicolon, spaces. Returns
+// whether there was one.
+bool ReadSeparator(TReader& Reader, bool& Comma)
+{
+    const bool Spaces = Reader.SkipSpaces();
+    Comma = Reader.Take(",") || Reader.Take(";");
+    const bool After = Reader.SkipSpaces();
+    return Spaces || Comma || After;
+}
+
+rtl::Extended Signed(const TComponent& c)
+{
+    const bool Negative = c.Negative || c.Hemisphere == THemisphere::South || c.Hemisphere == THemisphere::West;
+    return Negative ? -c.Degrees : c.Degrees;
+}
+
+bool IsLatitudeLetter(THemisphere h) { return h == THemisphere::North || h == THemisphere::South; }
+
+const char* TableName(tables::TCoordinateTable Table)
+{
+    return Table == tables::TCoordinateTable::Zone1970 ? "zone1970.tab" : "zone.tab";
+}
+
+std::string NameSourceText(tables::TNameSource Source)
+{
+    const std::string Cldr = std::string("CLDR ") + tables::CldrVersion;
+    switch (Source) {
+    case tables::TNameSource::CldrRu:
+        return "named in " + Cldr + " ru.xml";
+    case tables::TNameSource::CldrEn:
+        return "named in " + Cldr + " en.xml";
+    case tables::TNameSource::CldrRoot:
+        return "named in " + Cldr + " root.xml";
+    case tables::TNameSource::ZoneName:
+        break;
+    }
+    return "named after the zone";
+}
+
+TPlace RowPlace(const tables::TZoneRow& Row)
+{
+    TPlace Place;
+    Place.Name = Row.Name;
+    Place.Country = Row.Country;
+    Place.CountryCode = Row.CountryCode;
+    Place.Latitude = static_cast<rtl::Extended>(Row.LatitudeSeconds) / 3600;
+    Place.Longitude = static_cast<rtl::Extended>(Row.LongitudeSeconds) / 3600;
+    Place.Height = 0;
+    Place.Zone = Row.Zone;
+    Place.Origin = TPlaceOrigin::ZoneDefault;
+    const std::string Where = std::string("principal location in tzdata ") + tables::TzdataVersion + " " +
+                              TableName(Row.Table) + ", " + NameSourceText(Row.NameSource);
+    if (std::strcmp(Row.Zone, Row.Principal) == 0)
+        Place.Source = std::string(Row.Zone) + ": " + Where;
+    else
+        Place.Source = std::string(Row.Zone) + ": a link to " + Row.Principal + ", its " + Where;
+    return Place;
+}
+
+const tables::TZoneRow* FindRow(std::string_view Zone)
+{
+    for (std::size_t i = 0; i < tables::ZoneRowCount; ++i)
+        if (Zone == tables::ZoneRows[i].Zone)
+            return &tables::ZoneRows[i];
+    return nullptr;
+}
+
+bool SameAsciiCaseless(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto Lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TPlace ParseCoordinates(std::string_view Text)
+{
+    TReader Reader(Text);
+    Reader.SkipSpaces();
+    const TComponent First = ReadComponent(Reader, "latitude");
+    bool Comma = false;
+    if (!ReadSeparator(Reader, Comma) && !Reader.AtEnd() && First.Hemisphere == THemisphere::None)
+        Refuse("malformed coordinates: unexpected text at byte " + std::to_string(Reader.Position() + 1) +
+               " (expected LAT,LON[,HEIGHT] or 55°45′N 37°37′E)");
+    if (Reader.AtEnd())
+        Refuse("malformed coordinates: a latitude without a longitude (expected LAT,LON[,HEIGHT])");
+    const TComponent Second = ReadComponent(Reader, "longitude");
+
+    std::optional<rtl::Extended> Height;
+    const std::size_t AfterSecond = Reader.Position();
+    if (ReadSeparator(Reader, Comma) && !Reader.AtEnd()) {
+        bool Negative = false;
+        if (Reader.Take("-") || Reader.Take("−"))
+            Negative = true;
+        else
+            Reader.Take("+");
+        const auto Metres = Reader.Number();
+        if (!Metres)
+            Refuse("malformed coordinates: unexpected text at byte " + std::to_string(Reader.Position() + 1) +
+                   " (expected a height in metres after the longitude)");
+        Height = Negative ? -Metres->Value : Metres->Value;
+        Reader.SkipSpaces();
+        if (!Reader.Take("m"))
+            Reader.Take("м");
+        Reader.SkipSpaces();
+    } else if (Comma) {
+        Refuse("malformed coordinates: nothing after the last comma");
+    } else if (!Reader.AtEnd()) {
+        Reader.Restore(AfterSecond);
+    }
+    if (!Reader.AtEnd())
+        Refuse("malformed coordinates: unexpected text at byte " + std::to_string(Reader.Position() + 1));
+
+    // Which is which: by the hemisphere letters where both have one, else in order.
+    const bool FirstLettered = First.Hemisphere != THemisphere::None;
+    const bool SecondLettered = Second.Hemisphere != THemisphere::None;
+    if (FirstLettered != SecondLettered)
+        Refuse("malformed coordinates: give the hemisphere (N/S, E/W) of both or of neither");
+    const TComponent* Latitude = &First;
+    const TComponent* Longitude = &Second;
+    if (FirstLettered) {
+        if (IsLatitudeLetter(First.Hemisphere) == IsLatitudeLetter(Second.Hemisphere))
+            Refuse(IsLatitudeLetter(First.Hemisphere) ? "malformed coordinates: two latitudes (N/S), no longitude"
+                                                      : "malformed coordinates: two longitudes (E/W), no latitude");
+        if (!IsLatitudeLetter(First.Hemisphere))
+            std::swap(Latitude, Longitude);
+    }
+
+    TPlace Place;
+    Place.Latitude = Signed(*Latitude);
+    Place.Longitude = Signed(*Longitude);
+    Place.Height = Height.value_or(0);
+    if (!(Place.Latitude >= -90 && Place.Latitude <= 90))
+        Refuse("the latitude " + Shown(Place.Latitude) + " is outside -90..90");
+    if (!(Place.Longitude >= -180 && Place.Longitude <= 180))
+        Refuse("the longitude " + Shown(Place.Longitude) + " is outside -180..180");
+    if (!(Place.Height >= MinHeight && Place.Height <= MaxHeight))
+        Refuse("the height " + Shown(Place.Height) + " m is outside -500..9000 m");
+    // -0 as 0: no "-0.0000" in what is shown.
+    if (Place.Latitude == 0)
+        Place.Latitude = 0;
+    if (Place.Longitude == 0)
+        Place.Longitude = 0;
+    if (Place.Height == 0)
+        Place.Height = 0;
+    Place.Name = FormatCoordinates(Place.Latitude, Place.Longitude);
+    Place.Origin = TPlaceOrigin::Coordinates;
+    Place.Source = "coordinates";
+    return Place;
+}
+
+bool LooksLikeCoordinates(std::string_view Text)
+{
+    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+        Text.remove_prefix(1);
+    if (Text.empty())
+        return false;
+    const char c = Text.front();
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || Text.substr(0, 3) == "−";
+}
+
+std::string FormatCoordinates(rtl::Extended Latitude, rtl::Extended Longitude)
+{
+    char Text[96];
+    std::snprintf(Text, sizeof Text, "%.4Lf, %.4Lf", Latitude, Longitude);
+    return Text;
+}
+
+std::optional<TPlace> ZonePlace(std::string_view Zone)
+{
+    const tables::TZoneRow* Row = FindRow(Zone);
+    if (Row == nullptr)
+        return std::nullopt;
+    return RowPlace(*Row);
+}
+
+TPlace ZonePlaceOrFallback(std::string_view Zone)
+{
+    if (std::optional<TPlace> Place = ZonePlace(Zone))
+        return *Place;
+    const tables::TZoneRow* Row = FindRow(FallbackZone);
+    if (Row == nullptr)  // a table made without Moscow: the table's first city
+        Row = &tables::ZoneRows[0];
+    TPlace Place = RowPlace(*Row);
+    Place.Source = "the zone " + std::string(Zone.substr(0, 64)) + " has no location; " + Place.Source;
+    return Place;
+}
+
+std::vector<TPlace> ZoneCities()
+{
+    std::vector<TPlace> Cities;
+    for (std::size_t i = 0; i < tables::ZoneRowCount; ++i)
+        if (std::strcmp(tables::ZoneRows[i].Zone, tables::ZoneRows[i].Principal) == 0)
+            Cities.push_back(RowPlace(tables::ZoneRows[i]));
+    return Cities;
+}
+
+std::optional<std::string> IanaZoneOfWindows(std::string_view WindowsZone)
+{
+    for (std::size_t i = 0; i < tables::WindowsZoneRowCount; ++i)
+        if (SameAsciiCaseless(WindowsZone, tables::WindowsZoneRows[i].Windows))
+            return std::string(tables::WindowsZoneRows[i].Iana);
+    return std::nullopt;
+}
+
+std::string TableVersions()
+{
+    return std::string("tzdata ") + tables::TzdataVersion + ", CLDR " + tables::CldrVersion;
+}
+
+}  // namespace places
