@@ -75,10 +75,9 @@ std::string EventText(const TMoonEvent& Event, TDateTime Civil)
 
 std::string LocalTime(TDateTime Civil)
 {
-    const TDateTime Fraction = Civil - std::floor(Civil);
     // To the nearest minute, as almanacs give the phases; the last half-minute of a
-    // day stays on its day as 23:59.
-    const int Minutes = std::clamp(static_cast<int>(std::lround(Fraction * 1440.0)), 0, 1439);
+    // day stays on its day as 23:59 (the rule of every front end, in timescale).
+    const auto Minutes = static_cast<int>(timescale::RoundWithinDay(Civil, 1440).Step);
     char Text[16];
     std::snprintf(Text, sizeof Text, "%02d:%02d", Minutes / 60, Minutes % 60);
     return Text;

@@ -60,7 +60,7 @@ private:
 
 // A local time's hours and minutes, "04:28", to the nearest minute as almanacs give
 // them; a time in the last half-minute of a day is 23:59, so that no event moves to
-// the next day by rounding.
+// the next day by rounding (timescale::RoundWithinDay).
 std::string LocalTime(rtl::TDateTime Civil);
 
 // Distance in whole kilometres with the digits grouped: "356 641 км".

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace window_args {
@@ -18,7 +17,7 @@ struct TWindowArgs {
     enum class TAction { Open, Help, Version, Error } Action = TAction::Open;
     bool HasDate = false;  // a date was given; else the window opens on today
     std::uint16_t Year = 0, Month = 0, Day = 0;  // Day is 1 when only a month was given
-    std::string Error;     // for Error: one line, the bad argument quoted safely
+    std::string Error;     // for Error: one line, the bad argument quoted by rtl::QuoteArgument
 };
 
 // Reads the arguments after the program's name.
@@ -26,9 +25,5 @@ TWindowArgs Parse(const std::vector<std::string>& Args);
 
 // The text of --help, ending with a newline.
 std::string HelpText();
-
-// Text as it may be echoed on one terminal line: printable UTF-8 as it is, every
-// control character and every byte that is not part of valid UTF-8 as \xNN.
-std::string Quoted(std::string_view Text);
 
 }  // namespace window_args

@@ -48,9 +48,13 @@ struct TMoonEvent {
     bool Micromoon;     // a new or full moon farther than MicromoonDistance
 };
 
-// The span the events are defined in: 0001-01-01 00:00 to 10000-01-01 00:00 TT.
-inline constexpr TDateTime FirstInstant = rtl::EncodeDate(1, 1, 1);
-inline constexpr TDateTime LastInstant = rtl::EncodeDate(9999, 12, 31) + 1.0;
+// The span the events are computed in: every civil day of the years 0001 to 9999 in
+// any zone whose offset stays within a day of UT, Delta T included (TT - UT is about
+// 2.9 hours in the year 1 and 2.4 days at the end of 9999, an extrapolation there):
+// civil 0001-01-01 00:00 at +24:00 is TT 0000-12-31 02:55, and civil 10000-01-01 00:00
+// at -24:00 TT 10000-01-04 10:30. From 0000-12-31 00:00 to 10000-01-05 00:00 TT.
+inline constexpr TDateTime FirstInstant = rtl::EncodeDate(1, 1, 1) - 1.0;
+inline constexpr TDateTime LastInstant = rtl::EncodeDate(9999, 12, 31) + 5.0;
 
 // The principal phases with From <= Instant < To (TT), in order: the roots of the
 // apparent elongation at 0, 90, 180 and 270 degrees, each to 0.01 s of its own root.

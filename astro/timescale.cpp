@@ -121,4 +121,16 @@ TDaySpan CivilDaySpan(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day
             UniversalToDynamical(CivilToUniversal(Midnight + 1.0, Zone))};
 }
 
+TDayStep RoundWithinDay(Extended Days, std::int64_t StepsPerDay)
+{
+    if (!std::isfinite(Days) || StepsPerDay < 1)
+        throw rtl::EInvalidOp();
+    const Extended Floor = std::floor(Days);
+    const auto Day = static_cast<std::int64_t>(Floor);
+    // Days * StepsPerDay as one extended product, rounded once: for a minute (1440, 11
+    // bits) the product of a double's 53 bits is exact in the 64 of the format.
+    const std::int64_t Total = std::llround(Days * static_cast<Extended>(StepsPerDay));
+    return {Day, std::clamp<std::int64_t>(Total - Day * StepsPerDay, 0, StepsPerDay - 1)};
+}
+
 }  // namespace timescale

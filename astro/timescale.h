@@ -57,4 +57,18 @@ struct TDaySpan {
 };
 TDaySpan CivilDaySpan(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day, const TZoneOffsets& Zone);
 
+// An instant shown to a step (the minute, a tenth of a second): its day and the step of
+// the day, rounded to the nearest step but kept on its own day. Days is a count of days
+// (a civil or a TT instant as a TDateTime, long double for the step's exactness); the
+// step is Days * StepsPerDay rounded half away from zero, except that the last half-step
+// of a day is the day's last step: 2016-07-26 23:59:42 shows as 23:59 on the 26th,
+// never as 00:00 of the 27th, so that every front end shows an event on the day it
+// falls on (the day that lists it, the date of its all-day entry). The one rule of
+// lunacal-cli's instants, the ICS titles and the window's tooltips and panel.
+struct TDayStep {
+    std::int64_t Day;   // floor(Days)
+    std::int64_t Step;  // 0 .. StepsPerDay - 1
+};
+TDayStep RoundWithinDay(Extended Days, std::int64_t StepsPerDay);
+
 }  // namespace timescale

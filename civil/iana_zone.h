@@ -16,6 +16,9 @@
 namespace date {
 class time_zone;
 }
+namespace Posix {
+class time_zone;
+}
 
 namespace civil {
 
@@ -24,18 +27,41 @@ public:
     // The zone of an IANA name ("Europe/Moscow", "UTC"); throws std::invalid_argument
     // for a name the database does not have.
     static std::unique_ptr<TIanaZone> Named(std::string_view Name);
-    // The system's zone (TZ, else /etc/localtime); UTC where the system names none.
+
+    // The zone a value of the TZ variable names, as the C library reads it: an IANA
+    // name ("Europe/Moscow"), the same after a colon (":Europe/Moscow"), the path of a
+    // file of the database ("/usr/share/zoneinfo/Europe/Moscow", ":/etc/localtime"), or
+    // a POSIX rule ("EST5EDT,M3.2.0,M11.1.0", "<+0330>-3:30", "JST-9") with offsets
+    // within a day of UT; an empty value is UTC. Throws std::invalid_argument, whose
+    // message says what TZ may be, for anything else.
+    static std::unique_ptr<TIanaZone> FromTz(std::string_view Value);
+
+    // The system's zone: TZ where it is set, else /etc/localtime, and UTC where the
+    // system names none. Problem is empty, or one line saying that TZ names no zone
+    // this program knows (the zone is then UTC), for the front end to tell its user.
+    struct TSystemZone {
+        std::unique_ptr<TIanaZone> Zone;
+        std::string Problem;
+    };
+    static TSystemZone FindSystem();
+    // FindSystem's zone alone: never throws.
     static std::unique_ptr<TIanaZone> System();
+
+    ~TIanaZone() override;
 
     // Seconds east of Greenwich at a UT instant (a TDateTime of UT).
     std::int32_t OffsetSeconds(rtl::TDateTime Universal) const override;
     // The zone's abbreviation at a UT instant ("MSK", "CET"), as the database spells it.
     std::string Abbreviation(rtl::TDateTime Universal) const;
+    // The database's name of the zone ("Europe/Moscow"), or the POSIX rule as given.
     std::string Name() const;
 
 private:
-    explicit TIanaZone(const date::time_zone* Zone) : FZone(Zone) {}
-    const date::time_zone* FZone;
+    explicit TIanaZone(const date::time_zone* Zone);
+    TIanaZone(std::unique_ptr<const Posix::time_zone> Rule, std::string Text);
+    const date::time_zone* FZone = nullptr;
+    std::unique_ptr<const Posix::time_zone> FRule;  // where FZone is null
+    std::string FRuleText;
 };
 
 }  // namespace civil

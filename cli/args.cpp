@@ -42,8 +42,10 @@ bool IsValidDate(int Year, int Month, int Day)
 
 // Parses "YYYY-MM" and, with WithDay, "-DD" after it; returns how many characters it read.
 std::size_t ReadDate(std::string_view Text, bool WithDay, std::string_view What,
-                     std::string_view Expected, CalendarDate& Date)
+                     std::string_view Expected, CalendarDate& Date, std::string_view Shown = {})
 {
+    if (Shown.empty())
+        Shown = Text;
     const int Year = ReadNumber(Text, 0, 4);
     const int Month = Text.size() > 4 && Text[4] == '-' ? ReadNumber(Text, 5, 2) : -1;
     int Day = 1;
@@ -53,9 +55,9 @@ std::size_t ReadDate(std::string_view Text, bool WithDay, std::string_view What,
         Length = 10;
     }
     if (Year < 0 || Month < 0 || Day < 0)
-        Bad(What, Text, Expected);
+        Bad(What, Shown, Expected);
     if (!IsValidDate(Year, Month, Day))
-        Bad(What, Text, WithDay ? "no such date (years 0001..9999)" : "no such month (years 0001..9999, months 01..12)");
+        Bad(What, Shown, WithDay ? "no such date (years 0001..9999)" : "no such month (years 0001..9999, months 01..12)");
     Date = {static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
             static_cast<std::uint16_t>(Day)};
     return Length;
@@ -94,27 +96,29 @@ CalendarDate ParseMonthOrDate(std::string_view Text, std::string_view What)
     return Date;
 }
 
-rtl::TDateTime ParseInstant(std::string_view Text, std::string_view What)
+rtl::TDateTime ParseInstant(std::string_view Text, std::string_view What, std::string_view Argument)
 {
     constexpr std::string_view Expected = "expected YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS";
+    const std::string_view Shown = Argument.empty() ? Text : Argument;
     CalendarDate Date{};
-    const std::size_t DateLength = ReadDate(Text, true, What, Expected, Date);
+    // The date is read from the whole argument so that its messages quote it whole.
+    const std::size_t DateLength = ReadDate(Text, true, What, Expected, Date, Shown);
     int Hour = 0, Minute = 0, Second = 0;
     if (Text.size() > DateLength) {
         if (Text[DateLength] != 'T')
-            Bad(What, Text, Expected);
+            Bad(What, Shown, Expected);
         Hour = ReadNumber(Text, 11, 2);
         Minute = Text.size() > 13 && Text[13] == ':' ? ReadNumber(Text, 14, 2) : -1;
         if (Text.size() == 16) {
         } else if (Text.size() == 19 && Text[16] == ':') {
             Second = ReadNumber(Text, 17, 2);
         } else {
-            Bad(What, Text, Expected);
+            Bad(What, Shown, Expected);
         }
         if (Hour < 0 || Minute < 0 || Second < 0)
-            Bad(What, Text, Expected);
+            Bad(What, Shown, Expected);
         if (Hour > 23 || Minute > 59 || Second > 59)
-            Bad(What, Text, "no such time of day (00:00:00..23:59:59)");
+            Bad(What, Shown, "no such time of day (00:00:00..23:59:59)");
     }
     const double SecondsOfDay = Hour * 3600.0 + Minute * 60.0 + Second;
     return rtl::EncodeDate(Date.Year, Date.Month, Date.Day) + SecondsOfDay / 86400.0;

@@ -51,7 +51,10 @@ CalendarDate ParseDate(std::string_view Text, std::string_view What = "date");
 CalendarDate ParseMonthOrDate(std::string_view Text, std::string_view What = "month");
 
 // "YYYY-MM-DD[THH:MM[:SS]]" as a TDateTime (taken as dynamical time by the library).
-rtl::TDateTime ParseInstant(std::string_view Text, std::string_view What = "instant");
+// Argument is the whole argument the text was taken from (the instant of
+// "2026-12-24T12:00+03:00" without its offset), which an error message quotes; empty:
+// the text itself.
+rtl::TDateTime ParseInstant(std::string_view Text, std::string_view What = "instant", std::string_view Argument = {});
 
 // Throws a UsageError naming the first argument past `Count` as extra, and one
 // naming `Missing` if there are fewer than `Count`.

@@ -123,12 +123,18 @@ int RunAge(std::span<const std::string> Args)
     }
     std::string_view Text = Args[0];
     const std::optional<int> Offset = SplitOffset(Text);
-    const rtl::TDateTime Given = ParseInstant(Text);
+    const rtl::TDateTime Given = ParseInstant(Text, "instant", Args[0]);
     if (!Offset) {
         Print("%.9Lf\tTT\n", moon::MoonAge(Given));
         return ExitOk;
     }
     const rtl::TDateTime Universal = Given - *Offset / 86400.0;
+    // The calendar's years are 0001..9999 in UT as in TT: a local time of 1 January of
+    // the year 1 east of Greenwich is still in the year 0.
+    if (Universal < rtl::EncodeDate(1, 1, 1) || Universal >= rtl::EncodeDate(9999, 12, 31) + 1.0)
+        throw UsageError("bad instant " + QuoteArgument(Args[0]) + ": " +
+                         (Universal < rtl::EncodeDate(1, 1, 1) ? "before" : "after") +
+                         " the years 0001..9999 in UT (0001-01-01T00:00Z..9999-12-31T23:59:59Z)");
     Print("%.9Lf\tUT\n", moon::MoonAge(timescale::UniversalToDynamical(Universal)));
     return ExitOk;
 }

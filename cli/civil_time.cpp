@@ -21,13 +21,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
-std::string DateText(const CalendarDate& Date)
-{
-    char Text[32];
-    std::snprintf(Text, sizeof Text, "%04u-%02u-%02u", unsigned{Date.Year}, unsigned{Date.Month}, unsigned{Date.Day});
-    return Text;
-}
-
 std::string OffsetText(std::int32_t Offset)
 {
     const char Sign = Offset < 0 ? '-' : '+';
@@ -41,6 +34,13 @@ std::string OffsetText(std::int32_t Offset)
 }
 
 }  // namespace
+
+std::string DateText(const CalendarDate& Date)
+{
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%04u-%02u-%02u", unsigned{Date.Year}, unsigned{Date.Month}, unsigned{Date.Day});
+    return Text;
+}
 
 CalendarDate DateOfDay(std::int64_t Day)
 {
@@ -81,17 +81,27 @@ TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool A
     }
     Scale.FKind = Kind::Zone;
 #ifdef LUNACAL_TZ
-    try {
-        std::shared_ptr<civil::TIanaZone> Zone = Name ? civil::TIanaZone::Named(*Name) : civil::TIanaZone::System();
-        Scale.FName = Zone->Name();
-        Scale.FZone = std::move(Zone);
-    } catch (const std::invalid_argument&) {
-        throw UsageError("unknown time zone " + QuoteArgument(Name.value_or("")) +
-                         " (an IANA name such as Europe/Moscow, or UTC, or TT)");
+    std::shared_ptr<civil::TIanaZone> Zone;
+    if (Name) {
+        try {
+            Zone = civil::TIanaZone::Named(*Name);
+        } catch (const std::invalid_argument&) {
+            throw UsageError("unknown time zone " + QuoteArgument(*Name) +
+                             (AllowDynamical ? " (an IANA name such as Europe/Moscow, or UTC, or TT)"
+                                             : " (an IANA name such as Europe/Moscow, or UTC)"));
+        }
+    } else {
+        civil::TIanaZone::TSystemZone System = civil::TIanaZone::FindSystem();
+        if (!System.Problem.empty())
+            throw UsageError(System.Problem + "; or give --tz");
+        Zone = std::move(System.Zone);
     }
+    Scale.FName = Zone->Name();
+    Scale.FZone = std::move(Zone);
 #else
     if (Name)
-        throw UsageError("unknown time zone " + QuoteArgument(*Name) + ": this build knows UTC and TT only");
+        throw UsageError("unknown time zone " + QuoteArgument(*Name) +
+                         (AllowDynamical ? ": this build knows UTC and TT only" : ": this build knows UTC only"));
     Scale.FKind = Kind::Universal;
     Scale.FName = "UTC";
     Scale.FZone = std::make_shared<timescale::TUniversalZone>();
@@ -99,61 +109,91 @@ TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool A
     return Scale;
 }
 
-timescale::TDaySpan TTimeScale::DaySpan(const CalendarDate& Date) const
+timescale::TDaySpan TTimeScale::Span(const CalendarDate& Date) const
 {
-    timescale::TDaySpan Span{};
     if (FKind == Kind::Dynamical) {
         const rtl::TDateTime Midnight = rtl::EncodeDate(Date.Year, Date.Month, Date.Day);
-        Span = {Midnight, Midnight + 1.0};
-    } else {
-        Span = timescale::CivilDaySpan(Date.Year, Date.Month, Date.Day, *FZone);
+        return {Midnight, Midnight + 1.0};
     }
-    Span.Begin = std::clamp(Span.Begin, events::FirstInstant, events::LastInstant);
-    Span.End = std::clamp(Span.End, events::FirstInstant, events::LastInstant);
-    return Span;
+    return timescale::CivilDaySpan(Date.Year, Date.Month, Date.Day, *FZone);
 }
 
-TTimeScale::TLocal TTimeScale::Local(rtl::TDateTime Dynamical) const
+namespace {
+
+void ExpectWithinEvents(const timescale::TDaySpan& Span, const CalendarDate& Date, const std::string& Zone)
 {
+    if (!(Span.Begin >= events::FirstInstant && Span.End <= events::LastInstant))
+        throw UsageError(DateText(Date) + " in " + Zone +
+                         " lies outside the span of the events (the years 0001..9999 in a zone within a day of UT)");
+}
+
+}  // namespace
+
+timescale::TDaySpan TTimeScale::DaySpan(const CalendarDate& Date) const
+{
+    const timescale::TDaySpan Day = Span(Date);
+    ExpectWithinEvents(Day, Date, FName);
+    // A day the zone skipped (a move across the date line) has no instant: its midnight
+    // is the next day's.
+    if (!(Day.Begin < Day.End)) {
+        const rtl::TDateTime Midnight = rtl::EncodeDate(Date.Year, Date.Month, Date.Day);
+        const auto Day1 = static_cast<std::int64_t>(Midnight);
+        throw UsageError("no such day " + DateText(Date) + " in " + FName + ": the zone skipped it, from " +
+                         DateText(DateOfDay(Day1 - 1)) + " to " + DateText(DateOfDay(Day1 + 1)));
+    }
+    return Day;
+}
+
+timescale::TDaySpan TTimeScale::PeriodSpan(const TPeriod& From, const TPeriod& To) const
+{
+    if (From.OneDay)
+        DaySpan(From.First);
+    if (To.OneDay)
+        DaySpan(To.Last);
+    const timescale::TDaySpan First = Span(From.First), Last = Span(To.Last);
+    ExpectWithinEvents(First, From.First, FName);
+    ExpectWithinEvents(Last, To.Last, FName);
+    return {First.Begin, Last.End};
+}
+
+TTimeScale::TShownTime TTimeScale::Shown(rtl::TDateTime Dynamical) const
+{
+    if (FKind == Kind::Dynamical) {
+        const timescale::TDayStep t = timescale::RoundWithinDay(Dynamical, 864000);
+        const auto OfDay = static_cast<int>(t.Step);
+        return {DateOfDay(t.Day), OfDay / 36000, OfDay / 600 % 60, OfDay / 10 % 60, OfDay % 10, 0};
+    }
     const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
     const std::int32_t Offset = FZone->OffsetSeconds(Universal);
-    const long double LocalDays = static_cast<long double>(Universal) + Offset / 86400.0L;
-    return {std::llround(LocalDays * 1440.0L), Offset};
+    const timescale::TDayStep t =
+        timescale::RoundWithinDay(static_cast<long double>(Universal) + Offset / 86400.0L, 1440);
+    const auto OfDay = static_cast<int>(t.Step);
+    return {DateOfDay(t.Day), OfDay / 60, OfDay % 60, 0, 0, Offset};
 }
 
 std::string TTimeScale::FormatInstant(rtl::TDateTime Dynamical) const
 {
-    if (FKind == Kind::Dynamical) {
-        const std::int64_t Tenths = std::llround(static_cast<long double>(Dynamical) * 864000.0L);
-        return DateText(DateOfDay(FloorDiv(Tenths, 864000))) + "T" + FormatTimeOfDay(Dynamical) + " TT";
-    }
-    const TLocal t = Local(Dynamical);
-    return DateText(DateOfDay(FloorDiv(t.Minutes, 1440))) + "T" + FormatTimeOfDay(Dynamical) +
+    const TShownTime t = Shown(Dynamical);
+    if (FKind == Kind::Dynamical)
+        return DateText(t.Date) + "T" + FormatTimeOfDay(Dynamical) + " TT";
+    return DateText(t.Date) + "T" + FormatTimeOfDay(Dynamical) +
            (FKind == Kind::Universal ? std::string("Z") : OffsetText(t.Offset));
 }
 
 std::string TTimeScale::FormatTimeOfDay(rtl::TDateTime Dynamical) const
 {
+    const TShownTime t = Shown(Dynamical);
     char Text[32];
-    if (FKind == Kind::Dynamical) {
-        const std::int64_t Tenths = std::llround(static_cast<long double>(Dynamical) * 864000.0L);
-        const std::int64_t OfDay = Tenths - FloorDiv(Tenths, 864000) * 864000;
-        std::snprintf(Text, sizeof Text, "%02d:%02d:%02d.%d", static_cast<int>(OfDay / 36000),
-                      static_cast<int>(OfDay / 600 % 60), static_cast<int>(OfDay / 10 % 60), static_cast<int>(OfDay % 10));
-        return Text;
-    }
-    const std::int64_t Minutes = Local(Dynamical).Minutes;
-    const std::int64_t OfDay = Minutes - FloorDiv(Minutes, 1440) * 1440;
-    std::snprintf(Text, sizeof Text, "%02d:%02d", static_cast<int>(OfDay / 60), static_cast<int>(OfDay % 60));
+    if (FKind == Kind::Dynamical)
+        std::snprintf(Text, sizeof Text, "%02d:%02d:%02d.%d", t.Hour, t.Minute, t.Second, t.Tenth);
+    else
+        std::snprintf(Text, sizeof Text, "%02d:%02d", t.Hour, t.Minute);
     return Text;
 }
 
 CalendarDate TTimeScale::LocalDate(rtl::TDateTime Dynamical) const
 {
-    if (FKind == Kind::Dynamical)
-        return DateOfDay(static_cast<std::int64_t>(std::floor(Dynamical)));
-    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
-    return DateOfDay(static_cast<std::int64_t>(std::floor(timescale::UniversalToCivil(Universal, *FZone))));
+    return Shown(Dynamical).Date;
 }
 
 TPeriod ParsePeriod(std::string_view Text, std::string_view What)
@@ -166,18 +206,18 @@ TPeriod ParsePeriod(std::string_view Text, std::string_view What)
             throw UsageError("bad " + std::string(What) + " " + QuoteArgument(Text) +
                              ": expected YYYY, YYYY-MM or YYYY-MM-DD (years 0001..9999)");
         const auto y = static_cast<std::uint16_t>(Year);
-        return {{y, 1, 1}, {y, 12, 31}};
+        return {{y, 1, 1}, {y, 12, 31}, false};
     }
     if (Text.size() == 7) {
         const YearMonth Month = ParseYearMonth(Text, What);
         const auto Days = static_cast<std::uint16_t>(rtl::detail::DaysInMonth(Month.Year, Month.Month));
-        return {{Month.Year, Month.Month, 1}, {Month.Year, Month.Month, Days}};
+        return {{Month.Year, Month.Month, 1}, {Month.Year, Month.Month, Days}, false};
     }
     if (Text.size() != 10)
         throw UsageError("bad " + std::string(What) + " " + QuoteArgument(Text) +
                          ": expected YYYY, YYYY-MM or YYYY-MM-DD (years 0001..9999)");
     const CalendarDate Day = ParseDate(Text, What);
-    return {Day, Day};
+    return {Day, Day, true};
 }
 
 }  // namespace cli

@@ -13,21 +13,47 @@
 
 namespace cli {
 
+// The days a FROM or TO argument names.
+struct TPeriod {
+    CalendarDate First, Last;
+    bool OneDay = false;  // named as YYYY-MM-DD
+};
+
 // TT (the library's own scale), UT (UTC), or the civil time of a zone.
 class TTimeScale {
 public:
     enum class Kind { Dynamical, Universal, Zone };
 
-    // "TT", "UTC" (or "UT", "Z"), or an IANA zone name; no name: the system's zone.
-    // Throws a UsageError for a zone the system does not know.
+    // "TT", "UTC" (or "UT", "Z"), or an IANA zone name; no name: the system's zone
+    // (TZ, else /etc/localtime: civil::TIanaZone::System). Throws a UsageError for a
+    // zone the system does not know, and for TT where AllowDynamical is false.
     static TTimeScale FromOption(const std::optional<std::string>& Name, bool AllowDynamical = true);
 
     Kind Scale() const { return FKind; }
     std::string Name() const { return FName; }
 
-    // The span of a calendar date of this scale, as TT instants, clipped to the
-    // library's span.
+    // The span of a calendar date of this scale, as TT instants. Throws a UsageError
+    // for a date the zone skipped (Pacific/Apia went from 2011-12-29 to 2011-12-31),
+    // and for one that lies outside the span of the events (events::FirstInstant ..
+    // LastInstant, which holds every day 0001..9999 of every zone within a day of UT).
     timescale::TDaySpan DaySpan(const CalendarDate& Date) const;
+    // The span from the first day of From to the last day of To. A day named alone
+    // (YYYY-MM-DD) that the zone skipped is refused as DaySpan does; a month or a year
+    // that holds one simply has no instants on it.
+    timescale::TDaySpan PeriodSpan(const TPeriod& From, const TPeriod& To) const;
+
+    // How an instant is shown: its local date and time of day, to the minute with the
+    // offset in force (TT: to a tenth of a second), rounded by timescale::RoundWithinDay
+    // so that an instant stays on its civil day (23:59:42 is 23:59, not 00:00 of the next
+    // day). FormatInstant, FormatTimeOfDay and LocalDate are made of it, and so must be
+    // any other text of an instant (the ICS entries).
+    struct TShownTime {
+        CalendarDate Date;
+        int Hour, Minute;
+        int Second, Tenth;    // TT only; 0 in civil time
+        std::int32_t Offset;  // seconds east of Greenwich; 0 in TT and UTC
+    };
+    TShownTime Shown(rtl::TDateTime Dynamical) const;
 
     // A TT instant as ISO 8601 text: rounded to the minute with the offset
     // (2026-12-24T04:28+03:00, 2026-12-24T01:28Z in UTC), or in TT to a tenth of a
@@ -35,15 +61,11 @@ public:
     std::string FormatInstant(rtl::TDateTime Dynamical) const;
     // The local time of day alone, "04:28" (TT: "01:29:32.8").
     std::string FormatTimeOfDay(rtl::TDateTime Dynamical) const;
-    // The calendar date of a TT instant in this scale.
+    // The calendar date of a TT instant in this scale: the date FormatInstant shows.
     CalendarDate LocalDate(rtl::TDateTime Dynamical) const;
 
 private:
-    struct TLocal {
-        std::int64_t Minutes;  // since TDateTime 0, local, rounded
-        std::int32_t Offset;   // seconds east of Greenwich
-    };
-    TLocal Local(rtl::TDateTime Dynamical) const;
+    timescale::TDaySpan Span(const CalendarDate& Date) const;  // unchecked, empty for a skipped day
 
     Kind FKind = Kind::Universal;
     std::string FName;
@@ -57,9 +79,9 @@ CalendarDate DateOfDay(std::int64_t Day);
 rtl::TDateTime NowUniversal();
 
 // "YYYY", "YYYY-MM" or "YYYY-MM-DD": the first and the last day it names.
-struct TPeriod {
-    CalendarDate First, Last;
-};
 TPeriod ParsePeriod(std::string_view Text, std::string_view What);
+
+// The text of a date, "2026-12-24" (years 0 and 10000 too).
+std::string DateText(const CalendarDate& Date);
 
 }  // namespace cli

@@ -17,12 +17,20 @@ namespace {
 
 constexpr std::string_view SpanDetails =
     "FROM and TO are YYYY, YYYY-MM or YYYY-MM-DD, civil dates of the zone; FROM alone\n"
-    "means that year, month or day, FROM TO the days from the first of FROM to the last of TO.\n";
+    "means that year, month or day, FROM TO the days from the first of FROM to the last of TO.\n"
+    "A day the zone skipped (Pacific/Apia's 2011-12-30) is refused as FROM or TO.\n";
 
 constexpr std::string_view ZoneDetails =
     "--tz ZONE   an IANA time zone (Europe/Moscow), UTC, or TT (dynamical time, the\n"
-    "            library's own); default: the system's zone. UT = TT - Delta T, where\n"
-    "            Delta T (about 69 s in 2025) is the published spline of the Earth's rotation.\n";
+    "            library's own); default: the system's zone (TZ, else /etc/localtime).\n"
+    "            UT = TT - Delta T, where Delta T (about 69 s in 2025) is the published\n"
+    "            spline of the Earth's rotation.\n";
+
+// day and ics name civil days: TT has none here.
+constexpr std::string_view CivilZoneDetails =
+    "--tz ZONE   an IANA time zone (Europe/Moscow) or UTC; default: the system's zone\n"
+    "            (TZ, else /etc/localtime). UT = TT - Delta T, where Delta T (about 69 s\n"
+    "            in 2025) is the published spline of the Earth's rotation.\n";
 
 }  // namespace
 
@@ -36,10 +44,11 @@ std::span<const Command> Commands()
         "first-quarter, full, last-quarter, perigee or apogee; a full or new moon nearer than\n"
         "360000 km is a supermoon, one farther than 405000 km a micromoon, and NAME says so.\n";
     static const std::string DayDetails =
-        "YYYY-MM-DD  a civil date of the zone (default: today there).\n" + std::string(ZoneDetails) +
+        "YYYY-MM-DD  a civil date of the zone (default: today there); a date the zone skipped\n"
+        "            (Pacific/Apia's 2011-12-30) is refused.\n" + std::string(CivilZoneDetails) +
         "Prints the age at 12:00 TT and the picture as `month` does, the phase name, the lit\n"
         "fraction, the distance, and the events of that civil day with their local times.\n";
-    static const std::string IcsDetails = std::string(SpanDetails) + std::string(ZoneDetails) +
+    static const std::string IcsDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) +
         "-o FILE.ics  the file to write ('-' for standard output), through a temporary file.\n"
         "--timed     timed events at the instant in UTC, instead of all-day events on the\n"
         "            civil day with the local time in the summary.\n"

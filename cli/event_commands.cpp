@@ -33,7 +33,7 @@ timescale::TDaySpan CommandSpan(const TParsedArguments& Parsed, const TTimeScale
     if (Key(To.Last) < Key(From.First))
         throw UsageError("the span ends before it begins: " + QuoteArgument(Parsed.Positional[1]) +
                          " is before " + QuoteArgument(Parsed.Positional[0]));
-    return {Scale.DaySpan(From.First).Begin, Scale.DaySpan(To.Last).End};
+    return Scale.PeriodSpan(From, To);
 }
 
 std::string Kilometres(rtl::Extended Distance)

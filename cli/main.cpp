@@ -72,6 +72,15 @@ int Run(const std::vector<std::string>& Args)
             return cli::ExitOk;
         }
         cli::ExpectArgumentCount(Args, 2, "");
+        if (Args[1] == "--commands") {
+            // The commands' names, one a line, help last: the one list the bash
+            // completion, the manual page and the package's check are made from or
+            // checked against. Not in --help: it is for the build, not for a reader.
+            for (const cli::Command& Command : cli::Commands())
+                std::cout << Command.Name << "\n";
+            std::cout << "help\n";
+            return cli::ExitOk;
+        }
         const cli::Command* Command = cli::FindCommand(Args[1]);
         if (Command == nullptr)
             throw cli::UsageError("unknown command " + cli::QuoteArgument(Args[1]) + " (try 'lunacal-cli --help')");

@@ -94,7 +94,16 @@ else()
   add_custom_target(package_docs ALL DEPENDS ${LUNACAL_MAN_FILES} ${LUNACAL_PACKAGE_DIR}/changelog.gz)
 
   install(FILES ${LUNACAL_MAN_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/completion/lunacal-cli
+  # The bash completion, its list of commands taken from lunacal-cli itself.
+  add_custom_command(OUTPUT ${LUNACAL_PACKAGE_DIR}/completion/lunacal-cli
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:lunacal-cli>
+            -DTEMPLATE=${PROJECT_SOURCE_DIR}/completion/lunacal-cli.in
+            -DOUTPUT=${LUNACAL_PACKAGE_DIR}/completion/lunacal-cli
+            -P ${PROJECT_SOURCE_DIR}/cmake/cli_commands.cmake
+    DEPENDS lunacal-cli ${PROJECT_SOURCE_DIR}/completion/lunacal-cli.in ${PROJECT_SOURCE_DIR}/cmake/cli_commands.cmake
+    VERBATIM)
+  add_custom_target(bash_completion ALL DEPENDS ${LUNACAL_PACKAGE_DIR}/completion/lunacal-cli)
+  install(FILES ${LUNACAL_PACKAGE_DIR}/completion/lunacal-cli
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   install(FILES ${LUNACAL_PACKAGE_DIR}/copyright ${LUNACAL_PACKAGE_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lunacal)

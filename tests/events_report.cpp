@@ -47,7 +47,7 @@ int Sweep()
     // A century a step; the joins are part of the check.
     for (int Year = 1; Year <= 9999; Year += 100) {
         const rtl::TDateTime From = rtl::EncodeDate(static_cast<std::uint16_t>(Year), 1, 1);
-        const rtl::TDateTime To = Year + 100 > 9999 ? events::LastInstant
+        const rtl::TDateTime To = Year + 100 > 9999 ? rtl::EncodeDate(9999, 12, 31) + 1.0
                                                      : rtl::EncodeDate(static_cast<std::uint16_t>(Year + 100), 1, 1);
         for (const events::TMoonEvent& Phase : events::PrincipalPhases(From, To)) {
             if (Previous != nullptr) {

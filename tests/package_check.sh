@@ -98,7 +98,9 @@ for page in lunacal lunacal-cli; do
   [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
   grep -q '@[A-Z_]*@' <(zcat "$root/usr/share/man/man1/$page.1.gz") && fail "$page.1 holds an unconfigured @VARIABLE@"
 done
-for command in month age position events day ics render help; do
+# The commands as lunacal-cli lists them, the one list the completion is made from.
+commands=$("$root/usr/bin/lunacal-cli" help --commands) || fail "the unpacked lunacal-cli help --commands failed"
+for command in $commands; do
   zcat "$root/usr/share/man/man1/lunacal-cli.1.gz" | grep -q "^\.BR $command " ||
     fail "lunacal-cli(1) has no entry for the command $command"
 done
@@ -116,7 +118,7 @@ ok "desktop entry, AppStream metadata, manual pages, copyright, changelog"
 # Each case: the words on the line (the last one being completed) | the completions.
 cases=(
   "lunacal-cli ev|events"
-  "lunacal-cli |age day events help ics month place position render --help -V --version -h"
+  "lunacal-cli |$(printf '%s ' $commands)--help -V --version -h"
   "lunacal-cli month 2026-12 --format |csv json tsv"
   "lunacal-cli events 2026 --format j|json"
   "lunacal-cli events 2026 --tz Europe/Mosc|Europe/Moscow"

@@ -2,6 +2,7 @@
 // panel, on days whose events the almanacs give (times to the minute, local time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -124,6 +125,44 @@ TEST(DayDetails, TheMonthsPhasesInTwoLines)
         const std::size_t Count = day_details::TMonthDetails(2027, Month, *Utc).PhaseItems().size();
         EXPECT_TRUE(Count == 4 || Count == 5) << Month << ": " << Count;
     }
+}
+
+// Each phase on the civil day it falls on, in every text of the window: the panel's
+// items, the screen reader's sentence and the day's tooltip. The last quarter of
+// 2016-07-26 22:59:42 UT (the program's own instant; the almanacs give 23:00 UT) is
+// 23:59:42 in London: 23:59 on the 26th. The last quarter of 2026-12-30 19:00 UT is
+// 22:00 in Moscow, an evening: still the 30th, not the day nearest to it.
+TEST(DayDetails, EveryPhaseOnTheDayItFallsOn)
+{
+    const auto London = civil::TIanaZone::Named("Europe/London");
+    const day_details::TMonthDetails July(2016, 7, *London);
+    const std::vector<std::string> Items = July.PhaseItems();
+    EXPECT_NE(std::find(Items.begin(), Items.end(), "Последняя четверть 26 июл. 23:59"), Items.end())
+        << July.PhaseLines()[0] << " / " << July.PhaseLines()[1];
+    EXPECT_NE(July.PhaseSummary().find("Последняя четверть 26 июля в 23:59"), std::string::npos) << July.PhaseSummary();
+    EXPECT_EQ(Lines(July.DayText(26)).back(), "Последняя четверть в 23:59");
+    EXPECT_EQ(Lines(July.DayText(26))[1], "Последняя четверть");
+    EXPECT_EQ(July.DayText(27).find("Последняя четверть"), std::string::npos) << July.DayText(27);
+
+    const auto Moscow = civil::TIanaZone::Named("Europe/Moscow");
+    const day_details::TMonthDetails December(2026, 12, *Moscow);
+    EXPECT_EQ(December.PhaseItems().back(), "Последняя четверть 30 дек. 22:00");
+    EXPECT_EQ(Lines(December.DayText(30)).back(), "Последняя четверть в 22:00");
+    EXPECT_EQ(Lines(December.DayText(31))[1], "Убывающий серп");
+}
+
+// The apsides' lines carry their distance; the screen reader's sentence is the phases
+// with their dates, joined by "; " (the program's own texts, kept to catch a change;
+// lunacal-cli events 2026-12 --tz Europe/Moscow prints the same minutes and distances).
+TEST(DayDetails, TheApsidesDistanceAndTheSentenceOfTheMonth)
+{
+    const auto Moscow = civil::TIanaZone::Named("Europe/Moscow");
+    const day_details::TMonthDetails December(2026, 12, *Moscow);
+    EXPECT_EQ(Lines(December.DayText(11)).back(), "Апогей в 09:46, 406" + Nbsp + "417" + Nbsp + "км");
+    EXPECT_EQ(Lines(December.DayText(24)).back(), "Перигей в 11:34, 356" + Nbsp + "651" + Nbsp + "км");
+    EXPECT_EQ(December.PhaseSummary(),
+              "Последняя четверть 1 декабря в 09:09; Новолуние 9 декабря в 03:52; Первая четверть 17 декабря в "
+              "08:43; Полнолуние 24 декабря в 04:28; Последняя четверть 30 декабря в 22:00");
 }
 
 TEST(DayDetails, NumbersAsTheyAreWritten)

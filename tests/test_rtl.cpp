@@ -7,6 +7,7 @@
 
 #include "leap_years.h"
 #include "rtl/extended.h"
+#include "rtl/quote.h"
 #include "rtl/sysutils.h"
 
 using rtl::TDateTime;
@@ -171,4 +172,35 @@ TEST(ExtendedMath, RoundToInt64TiesToEvenAndRejectsWhatDoesNotFit)
         EXPECT_EQ(rtl::RoundToInt64(c.In), c.Out) << static_cast<double>(c.In);
     for (long double x : {0x1p63L, -0x1p63L - 2, static_cast<long double>(NAN), static_cast<long double>(-INFINITY)})
         EXPECT_THROW(rtl::RoundToInt64(x), rtl::EInvalidOp);
+}
+
+// The one quoting policy of every message that echoes an argument (lunacal-cli's and the
+// window's): each kind of character that could reach the terminal or a message box as
+// something other than text is escaped, one case of each at the edges of its range.
+TEST(QuoteArgument, EveryControlAndEveryInvalidSequenceEscaped)
+{
+    struct Case { std::string Text, Quoted; };
+    const Case Cases[] = {
+        {"\x1f", "$'\\x1f'"},                                  // the last C0 control
+        {" ~", "' ~'"},                                        // the printable ASCII ends
+        {"\xc2\x80", "$'\\xc2\\x80'"},                         // the first C1 control
+        {"\xc2\x9f", "$'\\xc2\\x9f'"},                         // the last C1 control
+        {"\xc2\xa0", "'\xc2\xa0'"},                            // a no-break space is text
+        {"\xe0\x80\xaf", "$'\\xe0\\x80\\xaf'"},                // an overlong '/' in three bytes
+        {"\xf0\x80\x80\xaf", "$'\\xf0\\x80\\x80\\xaf'"},       // and in four
+        {"\xe0\xa0\x80", "'\xe0\xa0\x80'"},                    // U+0800, the first three-byte one
+        {"\xe2\x80\x8d", "'\xe2\x80\x8d'"},                    // the zero-width joiner is text
+        {"\xe2\x80\x8e", "$'\\xe2\\x80\\x8e'"},                // the left-to-right mark
+        {"\xe2\x80\x8f", "$'\\xe2\\x80\\x8f'"},                // the right-to-left mark
+        {"\xe2\x80\xaa", "$'\\xe2\\x80\\xaa'"},                // left-to-right embedding
+        {"\xe2\x80\xae", "$'\\xe2\\x80\\xae'"},                // right-to-left override
+        {"\xe2\x80\xaf", "'\xe2\x80\xaf'"},                    // U+202F, a narrow no-break space
+        {"\xe2\x81\xa5", "'\xe2\x81\xa5'"},                    // U+2065, unassigned, not a control
+        {"\xe2\x81\xa6", "$'\\xe2\\x81\\xa6'"},                // left-to-right isolate
+        {"\xe2\x81\xa9", "$'\\xe2\\x81\\xa9'"},                // pop directional isolate
+        {"\xe2\x81\xaa", "'\xe2\x81\xaa'"},                    // U+206A, past the isolates
+        {"\xf4\x8f\xbf\xbf", "'\xf4\x8f\xbf\xbf'"},            // U+10FFFF, the last code point
+    };
+    for (const Case& c : Cases)
+        EXPECT_EQ(rtl::QuoteArgument(c.Text), c.Quoted) << c.Quoted;
 }

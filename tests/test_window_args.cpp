@@ -37,6 +37,9 @@ TEST(WindowArgs, DatesAndTheirFaults)
         {{"2027-3"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
         {{"27-03-01"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
         {{"2027-03-01T12"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
+        {{"2027-03x15"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
+        {{"2027x03-15"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
+        {{"2027-03-1x"}, TAction::Error, 0, 0, 0, "expected YYYY-MM"},
         {{"2027-03", "2027-04"}, TAction::Error, 0, 0, 0, "unexpected argument '2027-04'"},
         {{"--today"}, TAction::Error, 0, 0, 0, "unknown option '--today'"},
         // --help and --version answer whatever else is given.
@@ -61,25 +64,38 @@ TEST(WindowArgs, DatesAndTheirFaults)
     }
 }
 
+// A bad argument is echoed through the one quoting routine lunacal-cli uses too: the
+// text as it is where it is plain, else the shell's $'...' form with every control
+// character (C0, C1, the bidirectional controls) and every byte outside valid UTF-8 as
+// an escape, so that the message is one line of text as it reads.
 TEST(WindowArgs, EchoedArgumentsStayOnOneLine)
 {
     struct Case { std::string Text, Shown; };
     const Case Cases[] = {
-        {"2027-03", "2027-03"},
-        {"Март", "Март"},
-        {"a\nb", "a\\x0ab"},
-        {"\x1b[2J", "\\x1b[2J"},
-        {"\xff.png", "\\xff.png"},
-        {"\xc0\xaf", "\\xc0\\xaf"},          // an overlong '/'
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
-        {"\xc2\x9b", "\\xc2\\x9b"},          // the C1 control CSI
-        {"\x7f", "\\x7f"},
-        {"\xd0", "\\xd0"},                    // a sequence cut short
+        {"2027-03x15", "'2027-03x15'"},
+        {"Март", "'Март'"},
+        {"a\nb", "$'a\\nb'"},
+        {"\x1b[2J", "$'\\e[2J'"},
+        {"\xff.png", "$'\\xff.png'"},
+        {"\xc0\xaf", "$'\\xc0\\xaf'"},                  // an overlong '/'
+        {"\xe0\x80\xaf", "$'\\xe0\\x80\\xaf'"},        // the same in three bytes
+        {"\xed\xa0\x80", "$'\\xed\\xa0\\x80'"},        // a surrogate
+        {"\xc2\x9b", "$'\\xc2\\x9b'"},                  // the C1 control CSI
+        {"\xc2\x9f", "$'\\xc2\\x9f'"},                  // the last C1 control, APC
+        {"\xe2\x80\x8f" "2027", "$'\\xe2\\x80\\x8f2027'"},  // the right-to-left mark
+        {"\xe2\x81\xa6" "2027", "$'\\xe2\\x81\\xa62027'"},  // a left-to-right isolate
+        {"\x7f", "$'\\x7f'"},
+        {"\xd0", "$'\\xd0'"},                            // a sequence cut short
     };
-    for (const Case& c : Cases)
-        EXPECT_EQ(window_args::Quoted(c.Text), c.Shown);
-    const TWindowArgs Bad = window_args::Parse({"2027\n-03"});
-    EXPECT_EQ(Bad.Error.find('\n'), std::string::npos) << Bad.Error;
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Shown);
+        const TWindowArgs Bad = window_args::Parse({c.Text});
+        ASSERT_EQ(Bad.Action, TAction::Error);
+        EXPECT_NE(Bad.Error.find("bad date " + c.Shown + ":"), std::string::npos) << Bad.Error;
+        EXPECT_EQ(Bad.Error.find('\n'), std::string::npos) << Bad.Error;
+    }
+    const TWindowArgs Option = window_args::Parse({"--\xe2\x80\xae" "fdp"});
+    EXPECT_NE(Option.Error.find("unknown option $'--\\xe2\\x80\\xaefdp'"), std::string::npos) << Option.Error;
 }
 
 // The program itself: these answer before any display is opened (DISPLAY and

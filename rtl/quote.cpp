@@ -1,8 +1,8 @@
-#include "cli/quote.h"
+#include "rtl/quote.h"
 
 #include <cstdint>
 
-namespace cli {
+namespace rtl {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::string QuoteArgument(std::string_view Text)
     return Out;
 }
 
-}  // namespace cli
+}  // namespace rtl

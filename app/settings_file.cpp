@@ -1,0 +1,448 @@
+#include "app/settings_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "rtl/quote.h"
+
+namespace settings_file {
+
+namespace {
+
+constexpr std::string_view SouthernSection = "view";
+constexpr std::string_view SouthernKey = "southern-hemisphere";
+
+std::string_view Trimmed(std::string_view Text)
+{
+    const std::size_t First = Text.find_first_not_of(" \t\r");
+    if (First == std::string_view::npos)
+        return {};
+    const std::size_t Last = Text.find_last_not_of(" \t\r");
+    return Text.substr(First, Last - First + 1);
+}
+
+// "[name]" gives name; anything else false.
+bool SectionOf(std::string_view Line, std::string_view& Name)
+{
+    const std::string_view Text = Trimmed(Line);
+    if (Text.size() < 2 || Text.front() != '[' || Text.back() != ']')
+        return false;
+    Name = Text.substr(1, Text.size() - 2);
+    return true;
+}
+
+// "key=value" gives both, trimmed; comments (';' or '#') and other lines false.
+bool KeyOf(std::string_view Line, std::string_view& Key, std::string_view& Value)
+{
+    const std::string_view Text = Trimmed(Line);
+    if (Text.empty() || Text.front() == ';' || Text.front() == '#')
+        return false;
+    const std::size_t Equals = Text.find('=');
+    if (Equals == std::string_view::npos)
+        return false;
+    Key = Trimmed(Text.substr(0, Equals));
+    Value = Trimmed(Text.substr(Equals + 1));
+    return true;
+}
+
+std::string Reason(int Error)
+{
+    return std::strerror(Error);
+}
+
+std::string CannotSave(const std::string& Path, const std::string& Why)
+{
+    return "the settings cannot be saved to " + rtl::QuoteArgument(Path) + ": " + Why;
+}
+
+std::string FolderOf(const std::string& Path)
+{
+    const std::size_t Slash = Path.find_last_of('/');
+    if (Slash == std::string::npos)
+        return ".";
+    return Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+// What reading a file found.
+enum class TRead { Ok, Absent, NotRegular, TooLarge, Failed };
+
+// Reads the regular file at Path whole, at most MaxFileSize bytes. O_NONBLOCK: opening
+// a FIFO returns at once (and it is refused as not regular), and so does a device that
+// would wait for a carrier. Where Expected is given, the file must be that one (its
+// device and inode), so that what is kept is what will be replaced.
+TRead ReadRegular(const std::string& Path, std::string& Text, int& Error, const struct stat* Expected = nullptr)
+{
+    Text.clear();
+    const int Fd = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) {
+        Error = errno;
+        return errno == ENOENT ? TRead::Absent : TRead::Failed;
+    }
+    struct stat Opened {};
+    TRead Result = TRead::Ok;
+    if (fstat(Fd, &Opened) != 0) {
+        Error = errno;
+        Result = TRead::Failed;
+    } else if (!S_ISREG(Opened.st_mode) ||
+               (Expected != nullptr && (Opened.st_dev != Expected->st_dev || Opened.st_ino != Expected->st_ino))) {
+        Result = TRead::NotRegular;
+    } else if (static_cast<unsigned long long>(Opened.st_size) > MaxFileSize) {
+        Result = TRead::TooLarge;
+    } else {
+        // One byte more than allowed tells a file that grew meanwhile.
+        char Buffer[4096];
+        while (Result == TRead::Ok) {
+            const ssize_t Got = read(Fd, Buffer, sizeof Buffer);
+            if (Got < 0 && errno == EINTR)
+                continue;
+            if (Got < 0) {
+                Error = errno;
+                Result = TRead::Failed;
+            } else if (Got == 0) {
+                break;
+            } else if (Text.size() + static_cast<std::size_t>(Got) > MaxFileSize) {
+                Result = TRead::TooLarge;
+            } else {
+                Text.append(Buffer, static_cast<std::size_t>(Got));
+            }
+        }
+    }
+    close(Fd);
+    if (Result != TRead::Ok)
+        Text.clear();
+    return Result;
+}
+
+std::string ReadProblem(TRead Read, int Error)
+{
+    switch (Read) {
+    case TRead::NotRegular:
+        return "it is not a regular file";
+    case TRead::TooLarge:
+        return "it is larger than " + std::to_string(MaxFileSize / 1024) + " kB";
+    case TRead::Failed:
+        return Reason(Error);
+    default:
+        return {};
+    }
+}
+
+// Makes the folder and those above it that are missing (0777 less the umask, as any
+// program's), and checks that it is a folder.
+int MakeFolders(const std::string& Folder)
+{
+    for (std::size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1)) {
+        const std::string Part = Folder.substr(0, Slash);
+        if (mkdir(Part.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+        if (Slash == std::string::npos)
+            break;
+    }
+    struct stat Info {};
+    if (stat(Folder.c_str(), &Info) != 0)
+        return errno;
+    return S_ISDIR(Info.st_mode) ? 0 : ENOTDIR;
+}
+
+int WriteAll(int Fd, std::string_view Bytes)
+{
+    while (!Bytes.empty()) {
+        const ssize_t Written = write(Fd, Bytes.data(), Bytes.size());
+        if (Written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        Bytes.remove_prefix(static_cast<std::size_t>(Written));
+    }
+    return 0;
+}
+
+// A new file beside the target, removed unless it was renamed into place.
+class TTemporary {
+public:
+    explicit TTemporary(const std::string& Folder, mode_t Mode)
+    {
+        timespec Now{};
+        clock_gettime(CLOCK_REALTIME, &Now);
+        unsigned long long Seed = static_cast<unsigned long long>(Now.tv_nsec) ^
+                                  static_cast<unsigned long long>(getpid()) << 32;
+        for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
+            constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+            std::string Name = Folder + "/.lunacal.conf-";
+            for (int i = 0; i < 8; ++i, Seed = Seed * 6364136223846793005ull + 1442695040888963407ull)
+                Name += Digits[(Seed >> 33) % 36];
+            FFd = open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode);
+            FError = errno;
+            if (FFd >= 0)
+                FName = Name;
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    TTemporary(const TTemporary&) = delete;
+    TTemporary& operator=(const TTemporary&) = delete;
+    ~TTemporary()
+    {
+        if (FFd >= 0)
+            close(FFd);
+        if (!FName.empty())
+            unlink(FName.c_str());
+    }
+    int Fd() const { return FFd; }
+    int Error() const { return FError; }
+    const std::string& Name() const { return FName; }
+    int Close()
+    {
+        const int Result = close(FFd);
+        FFd = -1;
+        return Result == 0 ? 0 : errno;
+    }
+    void Release() { FName.clear(); }
+
+private:
+    int FFd = -1;
+    int FError = 0;
+    std::string FName;
+};
+
+}  // namespace
+
+TIniText::TIniText(std::string_view Text)
+{
+    while (!Text.empty()) {
+        const std::size_t End = Text.find('\n');
+        std::string_view Line = Text.substr(0, End);
+        if (!Line.empty() && Line.back() == '\r')
+            Line.remove_suffix(1);
+        FLines.emplace_back(Line);
+        if (End == std::string_view::npos)
+            break;
+        Text.remove_prefix(End + 1);
+    }
+}
+
+bool TIniText::Value(std::string_view Section, std::string_view Key, std::string& Value) const
+{
+    bool Found = false;
+    // Keys before any section header are QSettings' [General] ones.
+    std::string_view Current = "General";
+    for (const std::string& Line : FLines) {
+        std::string_view Name, LineKey, LineValue;
+        if (SectionOf(Line, Name))
+            Current = Name;
+        else if (Current == Section && KeyOf(Line, LineKey, LineValue) && LineKey == Key) {
+            Value = std::string(LineValue);
+            Found = true;
+        }
+    }
+    return Found;
+}
+
+void TIniText::SetValue(std::string_view Section, std::string_view Key, std::string_view Value)
+{
+    std::string NewLine(Key);
+    NewLine.push_back('=');
+    NewLine.append(Value);
+    std::string_view Current = "General";
+    bool Set = false;
+    std::size_t EndOfSection = std::string::npos;  // after the last line of its last block
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+        std::string_view Name, LineKey, LineValue;
+        if (SectionOf(FLines[i], Name)) {
+            Current = Name;
+            if (Current == Section)
+                EndOfSection = i + 1;
+            continue;
+        }
+        if (Current != Section)
+            continue;
+        if (KeyOf(FLines[i], LineKey, LineValue) && LineKey == Key) {
+            FLines[i] = NewLine;
+            Set = true;
+        }
+        if (!Trimmed(FLines[i]).empty())
+            EndOfSection = i + 1;
+    }
+    if (Set)
+        return;
+    if (EndOfSection != std::string::npos) {
+        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(EndOfSection), NewLine);
+        return;
+    }
+    if (!FLines.empty() && !Trimmed(FLines.back()).empty())
+        FLines.emplace_back();
+    // Built piece by piece ("[" + a temporary string trips GCC 12's -Wrestrict).
+    std::string Header(1, '[');
+    Header.append(Section);
+    Header.push_back(']');
+    FLines.push_back(std::move(Header));
+    FLines.push_back(NewLine);
+}
+
+std::string TIniText::Text() const
+{
+    std::string Text;
+    for (const std::string& Line : FLines)
+        Text += Line + "\n";
+    return Text;
+}
+
+TSettings ParseSettings(std::string_view Text)
+{
+    TSettings Settings;
+    std::string Value;
+    if (TIniText(Text).Value(SouthernSection, SouthernKey, Value)) {
+        if (Value == "true" || Value == "1")
+            Settings.SouthernHemisphere = true;
+        else if (Value == "false" || Value == "0")
+            Settings.SouthernHemisphere = false;
+    }
+    return Settings;
+}
+
+TLocation DefaultLocation()
+{
+    const std::string Tail = "/Lunacal/lunacal.conf";
+    const char* Config = std::getenv("XDG_CONFIG_HOME");
+    if (Config != nullptr && Config[0] == '/')
+        return {Config + Tail, {}};
+    const char* Home = std::getenv("HOME");
+    if (Home == nullptr || Home[0] == '\0')
+        return {{}, "HOME is not set: the settings are kept for this run only"};
+    if (Home[0] != '/')
+        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " is not an absolute path: the settings are kept for this run only"};
+    struct stat Info {};
+    if (stat(Home, &Info) != 0 || !S_ISDIR(Info.st_mode))
+        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " is not a folder: the settings are kept for this run only"};
+    return {std::string(Home) + "/.config" + Tail, {}};
+}
+
+TLoaded Load(const std::string& Path)
+{
+    TLoaded Loaded;
+    if (Path.empty())
+        return Loaded;
+    std::string Text;
+    int Error = 0;
+    const TRead Read = ReadRegular(Path, Text, Error);
+    if (Read == TRead::Ok)
+        Loaded.Settings = ParseSettings(Text);
+    else if (Read != TRead::Absent)
+        Loaded.Problem = "the settings in " + rtl::QuoteArgument(Path) + " are not read: " + ReadProblem(Read, Error);
+    return Loaded;
+}
+
+std::string Save(const std::string& Path, const TSettings& Settings)
+{
+    if (Path.empty() || Path.front() != '/' || Path.back() == '/')
+        return CannotSave(Path, "not the absolute path of a file");
+    if (const int Error = MakeFolders(FolderOf(Path)))
+        return CannotSave(Path, Reason(Error));
+
+    // What is there: nothing, this user's regular file, or a symbolic link to one
+    // (replaced where it is, the link staying a link). Nothing else is written.
+    std::string Target = Path;
+    struct stat Existing {};
+    bool Exists = true;
+    struct stat Link {};
+    if (lstat(Path.c_str(), &Link) != 0) {
+        if (errno != ENOENT)
+            return CannotSave(Path, Reason(errno));
+        Exists = false;
+    } else {
+        Existing = Link;
+        if (S_ISLNK(Link.st_mode)) {
+            if (stat(Path.c_str(), &Existing) != 0)
+                return CannotSave(Path, errno == ENOENT ? "it is a symbolic link to nothing" : Reason(errno));
+            if (!S_ISREG(Existing.st_mode))
+                return CannotSave(Path, "it is a symbolic link to something other than a regular file");
+            char* Resolved = realpath(Path.c_str(), nullptr);
+            if (Resolved == nullptr)
+                return CannotSave(Path, Reason(errno));
+            Target = Resolved;
+            free(Resolved);
+        } else if (!S_ISREG(Existing.st_mode)) {
+            return CannotSave(Path, S_ISDIR(Existing.st_mode) ? "it is a folder" : "it is not a regular file");
+        }
+        if (Existing.st_uid != geteuid())
+            return CannotSave(Path, "the file belongs to another user");
+    }
+
+    // The lines kept: those of the file as it is.
+    std::string Text;
+    if (Exists) {
+        int Error = 0;
+        const TRead Read = ReadRegular(Target, Text, Error, &Existing);
+        if (Read == TRead::Absent)
+            return CannotSave(Path, "it changed while being read");
+        if (Read != TRead::Ok)
+            return CannotSave(Path, ReadProblem(Read, Error));
+    }
+    TIniText Ini(Text);
+    Ini.SetValue(SouthernSection, SouthernKey, Settings.SouthernHemisphere ? "true" : "false");
+    const std::string Bytes = Ini.Text();
+
+    // A new file: 0666 less the umask, as QSettings makes it; a replaced one its mode.
+    const std::string Folder = FolderOf(Target);
+    TTemporary File(Folder, Exists ? S_IRUSR | S_IWUSR : 0666);
+    if (File.Fd() < 0)
+        return CannotSave(Path, Reason(File.Error()));
+    if (Exists && fchmod(File.Fd(), Existing.st_mode & 07777) != 0)
+        return CannotSave(Path, Reason(errno));
+    if (const int Error = WriteAll(File.Fd(), Bytes))
+        return CannotSave(Path, Reason(Error));
+    // On disk before the rename: after a crash, the old file or the new one.
+    if (fsync(File.Fd()) != 0 && errno != EINVAL)
+        return CannotSave(Path, Reason(errno));
+    if (const int Error = File.Close())
+        return CannotSave(Path, Reason(Error));
+    if (Exists) {
+        struct stat Now {};
+        if (lstat(Target.c_str(), &Now) != 0 || Now.st_dev != Existing.st_dev || Now.st_ino != Existing.st_ino)
+            return CannotSave(Path, "it changed while being written");
+        if (rename(File.Name().c_str(), Target.c_str()) != 0)
+            return CannotSave(Path, Reason(errno));
+    } else {
+        // Never over something that took the name meanwhile.
+        if (renameat2(AT_FDCWD, File.Name().c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                return CannotSave(Path, "it changed while being written");
+            if ((errno != EINVAL && errno != ENOSYS) || rename(File.Name().c_str(), Target.c_str()) != 0)
+                return CannotSave(Path, Reason(errno));
+        }
+    }
+    File.Release();
+    // The rename itself on disk.
+    const int FolderFd = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FolderFd >= 0) {
+        (void)fsync(FolderFd);
+        close(FolderFd);
+    }
+    return {};
+}
+
+TLoaded LoadDefault()
+{
+    const TLocation Location = DefaultLocation();
+    if (Location.Path.empty())
+        return {TSettings{}, Location.Problem};
+    return Load(Location.Path);
+}
+
+std::string SaveDefault(const TSettings& Settings)
+{
+    const TLocation Location = DefaultLocation();
+    if (Location.Path.empty())
+        return "the settings cannot be saved: " + Location.Problem;
+    return Save(Location.Path, Settings);
+}
+
+}  // namespace settings_file

@@ -1,0 +1,84 @@
+// settings_file: the window's settings kept from run to run on Linux, in the INI file
+// Qt's QSettings keeps for the program (~/.config/Lunacal/lunacal.conf), read and
+// written without trusting what lies at that path. Names no toolkit.
+//
+// The file is QSettings' INI format: "[section]" lines, then "key=value" lines. The
+// setting of the southern view is the key "southern-hemisphere" of the section
+// "[view]" (QSettings' key "view/southern-hemisphere"), "true" or "false". Every other
+// line is kept as it is when the file is written again. On Windows the settings are in
+// the registry, which has none of the cases below.
+//
+// Reading takes only a regular file (a symbolic link is followed) of at most
+// MaxFileSize bytes, opened so that a FIFO or a device cannot block it; anything else
+// gives the defaults. Writing goes through a temporary file in the target's folder,
+// flushed to disk and renamed over it, and only into a regular file this user owns (a
+// symbolic link is followed only to such a file, which is replaced where it is): never
+// into a device, a FIFO, a folder, or another user's file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings_file {
+
+// Larger files are not the program's: the defaults, and they are not replaced.
+inline constexpr std::size_t MaxFileSize = 64 * 1024;
+
+// The settings the window keeps.
+struct TSettings {
+    bool SouthernHemisphere = false;  // the pictures turned by 180 degrees
+};
+
+// The lines of an INI file, with the values of keys by section.
+class TIniText {
+public:
+    explicit TIniText(std::string_view Text = {});
+
+    // The value of Key in Section (the last one where the key is repeated), with the
+    // blanks around it removed; false where there is none.
+    bool Value(std::string_view Section, std::string_view Key, std::string& Value) const;
+    // Sets Key in Section: every line of it where there are some, else a new line at
+    // the end of the section's last block, else a new section at the end.
+    void SetValue(std::string_view Section, std::string_view Key, std::string_view Value);
+    // The text, every line ended by '\n'.
+    std::string Text() const;
+
+private:
+    std::vector<std::string> FLines;  // without their line ends
+};
+
+// The settings in a file's text; the defaults for a key that is absent or whose
+// value is neither true nor false (nor 1 or 0).
+TSettings ParseSettings(std::string_view Text);
+
+// The place of the file: $XDG_CONFIG_HOME/Lunacal/lunacal.conf where XDG_CONFIG_HOME is
+// set and absolute, else $HOME/.config/Lunacal/lunacal.conf; none (and Problem says
+// why, in one line) where HOME is unset, empty, relative or not a folder.
+struct TLocation {
+    std::string Path;
+    std::string Problem;
+};
+TLocation DefaultLocation();
+
+struct TLoaded {
+    TSettings Settings;   // the defaults where the file is absent or not usable
+    std::string Problem;  // empty, or one line on why the file was not read
+};
+// Reads the settings at Path. Never blocks on a FIFO or a device and never reads more
+// than MaxFileSize + 1 bytes. A missing file is no problem: the defaults.
+TLoaded Load(const std::string& Path);
+
+// Writes Settings into the file at Path, keeping its other lines, its mode and the
+// folders' symbolic links. Makes the folders it lacks. Returns an empty string, or
+// one line beginning "the settings cannot be saved" that says why; the file is then
+// as it was and no temporary file is left behind.
+std::string Save(const std::string& Path, const TSettings& Settings);
+
+// Load and Save at DefaultLocation(); without one, the defaults and the location's
+// problem (nothing is written anywhere else).
+TLoaded LoadDefault();
+std::string SaveDefault(const TSettings& Settings);
+
+}  // namespace settings_file

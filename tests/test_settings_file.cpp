@@ -1,0 +1,389 @@
+// The window's settings file against whatever may lie at its path: FIFOs, devices,
+// folders, huge files, other users' files, links, folders it may not write, garbage,
+// and a HOME that is no home.
+//
+// The tests run as root on the build machine, where permissions stop nothing: the
+// cases about them run in a child process that has become the user nobody.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/settings_file.h"
+#include "run_program.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings_file::TSettings;
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+
+void WriteFile(const fs::path& Path, const std::string& Text)
+{
+    std::ofstream Out(Path, std::ios::binary);
+    Out << Text;
+}
+
+std::string Read(const fs::path& Path)
+{
+    return ReadWholeFile(Path.string());
+}
+
+bool LeftTemporaries(const fs::path& Folder)
+{
+    std::error_code Ignored;
+    for (const auto& Entry : fs::directory_iterator(Folder, Ignored))
+        if (Entry.path().filename().string().rfind(".lunacal.conf-", 0) == 0)
+            return true;
+    return false;
+}
+
+// Runs Work in a child process, as the user nobody where this process is root, and
+// returns what it returned. A child that hangs is killed after 20 s (SIGALRM): a test
+// that would block fails instead of hanging the suite.
+std::string InChild(bool AsNobody, const std::function<std::string()>& Work)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return "no pipe";
+    const pid_t Child = fork();
+    if (Child == 0) {
+        close(Pipe[0]);
+        alarm(20);
+        if (AsNobody && geteuid() == 0 && (setgid(NoGroup) != 0 || setuid(Nobody) != 0))
+            _exit(3);
+        const std::string Result = Work();
+        (void)!write(Pipe[1], Result.data(), Result.size());
+        _exit(0);
+    }
+    close(Pipe[1]);
+    std::string Result;
+    char Buffer[512];
+    for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+        Result.append(Buffer, static_cast<std::size_t>(Got));
+    close(Pipe[0]);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        return "the child ended with status " + std::to_string(Status);
+    return Result;
+}
+
+// The result of Load as text: "true"/"false", then the problem after a '|'.
+std::string LoadText(const std::string& Path)
+{
+    const settings_file::TLoaded Loaded = settings_file::Load(Path);
+    return (Loaded.Settings.SouthernHemisphere ? "true" : "false") + std::string("|") + Loaded.Problem;
+}
+
+// An environment variable set for a test's life, and put back after.
+class TVariable {
+public:
+    TVariable(const char* Name, const char* Value) : FName(Name)
+    {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        if (Value != nullptr)
+            setenv(Name, Value, 1);
+        else
+            unsetenv(Name);
+    }
+    ~TVariable()
+    {
+        if (FOld)
+            setenv(FName.c_str(), FOld->c_str(), 1);
+        else
+            unsetenv(FName.c_str());
+    }
+
+private:
+    std::string FName;
+    std::optional<std::string> FOld;
+};
+
+class SettingsFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // nobody must reach into the folder.
+        chmod(Folder.c_str(), 0755);
+    }
+    const TTempFolder Temp{"lunacal-settings"};
+    const fs::path Folder = Temp.Path;
+};
+
+TEST_F(SettingsFile, ReadsOnlyASmallRegularFile)
+{
+    const std::string Enabled = "[view]\nsouthern-hemisphere=true\n";
+    struct Case {
+        const char* What;
+        std::function<fs::path(const fs::path&)> Make;
+        bool AsNobody;
+        const char* Southern;
+        const char* ProblemPart;  // "" for none
+    };
+    const Case Cases[] = {
+        {"no file", [](const fs::path& F) { return F / "absent.conf"; }, false, "false", ""},
+        {"the setting as QSettings writes it", [&](const fs::path& F) { WriteFile(F / "a.conf", Enabled); return F / "a.conf"; },
+         false, "true", ""},
+        {"with Windows line ends and blanks",
+         [](const fs::path& F) { WriteFile(F / "b.conf", "[view]\r\n southern-hemisphere = 1 \r\n"); return F / "b.conf"; },
+         false, "true", ""},
+        {"a value that is no boolean",
+         [](const fs::path& F) { WriteFile(F / "c.conf", "[view]\nsouthern-hemisphere=maybe\n"); return F / "c.conf"; },
+         false, "false", ""},
+        {"the key in another section",
+         [](const fs::path& F) { WriteFile(F / "d.conf", "southern-hemisphere=true\n[General]\nsouthern-hemisphere=true\n"); return F / "d.conf"; },
+         false, "false", ""},
+        {"exactly 64 kB, the key last",
+         [&](const fs::path& F) {
+             std::string Text = "[other]\n";
+             Text.append(settings_file::MaxFileSize - 8 - Enabled.size(), 'x');
+             Text.push_back('\n');
+             Text.append(Enabled, 0, Enabled.size() - 1);  // the last line without its end
+             WriteFile(F / "e.conf", Text);
+             return F / "e.conf";
+         },
+         false, "true", ""},
+        {"a byte more than 64 kB",
+         [&](const fs::path& F) { WriteFile(F / "f.conf", Enabled + std::string(settings_file::MaxFileSize + 1 - Enabled.size(), '\n')); return F / "f.conf"; },
+         false, "false", "larger than 64 kB"},
+        {"two million keys",
+         [&](const fs::path& F) {
+             std::string Text = Enabled + "[many]\n";
+             for (int i = 0; i < 2000000; ++i)
+                 Text.append("k").append(std::to_string(i)).append("=1\n");
+             WriteFile(F / "g.conf", Text);
+             return F / "g.conf";
+         },
+         false, "false", "larger than 64 kB"},
+        {"garbage",
+         [](const fs::path& F) {
+             std::mt19937 Random(21);
+             std::string Text(4000, '\0');
+             for (char& c : Text)
+                 c = static_cast<char>(Random());
+             WriteFile(F / "h.conf", Text);
+             return F / "h.conf";
+         },
+         false, "false", ""},
+        {"a FIFO", [](const fs::path& F) { mkfifo((F / "fifo").c_str(), 0666); return F / "fifo"; }, false, "false",
+         "not a regular file"},
+        {"a folder", [](const fs::path& F) { fs::create_directory(F / "folder"); return F / "folder"; }, false, "false",
+         "not a regular file"},
+        {"a link to /dev/null", [](const fs::path& F) { fs::create_symlink("/dev/null", F / "null"); return F / "null"; },
+         false, "false", "not a regular file"},
+        {"a link to /dev/zero, endless", [](const fs::path& F) { fs::create_symlink("/dev/zero", F / "zero"); return F / "zero"; },
+         false, "false", "not a regular file"},
+        {"a link to a file with the setting",
+         [&](const fs::path& F) { WriteFile(F / "real.conf", Enabled); fs::create_symlink(F / "real.conf", F / "link"); return F / "link"; },
+         false, "true", ""},
+        {"a file nobody may read, read by nobody",
+         [&](const fs::path& F) {
+             WriteFile(F / "closed.conf", Enabled);
+             chown((F / "closed.conf").c_str(), Nobody, NoGroup);
+             chmod((F / "closed.conf").c_str(), 0);
+             return F / "closed.conf";
+         },
+         true, "false", "Permission denied"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path Path = c.Make(Folder);
+        const std::string Got = InChild(c.AsNobody, [&] { return LoadText(Path.string()); });
+        const std::size_t Bar = Got.find('|');
+        ASSERT_NE(Bar, std::string::npos) << Got;
+        EXPECT_EQ(Got.substr(0, Bar), c.Southern);
+        const std::string Problem = Got.substr(Bar + 1);
+        if (*c.ProblemPart == '\0') {
+            EXPECT_TRUE(Problem.empty()) << Problem;
+        } else {
+            EXPECT_NE(Problem.find(c.ProblemPart), std::string::npos) << Problem;
+        }
+        EXPECT_EQ(Problem.find('\n'), std::string::npos) << Problem;
+    }
+}
+
+TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
+{
+    struct Case {
+        const char* What;
+        std::function<fs::path(const fs::path&)> Make;  // the path to save to
+        bool AsNobody;
+        bool Saved;
+        const char* ProblemPart;
+        std::function<void(const fs::path&)> Afterwards;
+    };
+    const Case Cases[] = {
+        {"a new file in folders that are not there yet",
+         [](const fs::path& F) { return F / "new" / "Lunacal" / "lunacal.conf"; }, false, true, "",
+         [](const fs::path& P) { EXPECT_EQ(Read(P), "[view]\nsouthern-hemisphere=true\n"); }},
+        {"the other lines and sections kept, the value replaced",
+         [](const fs::path& F) {
+             WriteFile(F / "kept.conf", "; a comment\n[General]\nfoo=bar\n\n[view]\nsouthern-hemisphere=false\nzoom=2\n\n[place]\nlat=55.75\n");
+             chmod((F / "kept.conf").c_str(), 0640);
+             return F / "kept.conf";
+         },
+         false, true, "",
+         [](const fs::path& P) {
+             EXPECT_EQ(Read(P), "; a comment\n[General]\nfoo=bar\n\n[view]\nsouthern-hemisphere=true\nzoom=2\n\n[place]\nlat=55.75\n");
+             EXPECT_EQ(fs::status(P).permissions(), fs::perms(0640));
+         }},
+        {"a section of its own added after garbage",
+         [](const fs::path& F) { WriteFile(F / "garbage.conf", "\x01\x02 not ini\n=\n[\n"); return F / "garbage.conf"; },
+         false, true, "",
+         [](const fs::path& P) { EXPECT_EQ(Read(P), "\x01\x02 not ini\n=\n[\n\n[view]\nsouthern-hemisphere=true\n"); }},
+        {"a link to this user's file: the file replaced, the link kept",
+         [](const fs::path& F) {
+             fs::create_directory(F / "dotfiles");
+             WriteFile(F / "dotfiles" / "lunacal.conf", "[view]\nsouthern-hemisphere=false\n");
+             fs::create_symlink(F / "dotfiles" / "lunacal.conf", F / "linked.conf");
+             return F / "linked.conf";
+         },
+         false, true, "",
+         [](const fs::path& P) {
+             EXPECT_TRUE(fs::is_symlink(P));
+             EXPECT_EQ(Read(P.parent_path() / "dotfiles" / "lunacal.conf"), "[view]\nsouthern-hemisphere=true\n");
+             EXPECT_FALSE(LeftTemporaries(P.parent_path() / "dotfiles"));
+         }},
+        {"a link to /dev/null", [](const fs::path& F) { fs::create_symlink("/dev/null", F / "null"); return F / "null"; },
+         false, false, "symbolic link to something other than a regular file",
+         [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+        {"a link to another user's file",
+         [](const fs::path& F) {
+             // As root, a file given to nobody; as anyone else, one of root's.
+             fs::path Theirs = "/etc/passwd";
+             if (geteuid() == 0) {
+                 Theirs = F / "theirs.conf";
+                 WriteFile(Theirs, "[view]\nsouthern-hemisphere=false\n");
+                 chmod(Theirs.c_str(), 0600);
+                 chown(Theirs.c_str(), Nobody, NoGroup);
+             }
+             fs::create_symlink(Theirs, F / "trap.conf");
+             return F / "trap.conf";
+         },
+         false, false, "belongs to another user",
+         [](const fs::path& P) {
+             const fs::path Theirs = fs::read_symlink(P);
+             struct stat Info {};
+             ASSERT_EQ(stat(Theirs.c_str(), &Info), 0);
+             EXPECT_NE(Info.st_uid, geteuid());
+             if (Theirs != "/etc/passwd") {
+                 EXPECT_EQ(Read(Theirs), "[view]\nsouthern-hemisphere=false\n");
+             }
+         }},
+        {"a link to nothing", [](const fs::path& F) { fs::create_symlink(F / "nothing", F / "dangling.conf"); return F / "dangling.conf"; },
+         false, false, "symbolic link to nothing",
+         [](const fs::path& P) { EXPECT_FALSE(fs::exists(P.parent_path() / "nothing")); }},
+        {"a FIFO", [](const fs::path& F) { mkfifo((F / "fifo").c_str(), 0666); return F / "fifo"; }, false, false,
+         "not a regular file", [](const fs::path& P) { EXPECT_TRUE(fs::is_fifo(P)); }},
+        {"a folder", [](const fs::path& F) { fs::create_directory(F / "folder"); return F / "folder"; }, false, false,
+         "it is a folder", [](const fs::path& P) { EXPECT_TRUE(fs::is_directory(P)); }},
+        {"a file too large to keep",
+         [](const fs::path& F) { WriteFile(F / "big.conf", std::string(settings_file::MaxFileSize + 1, 'x')); return F / "big.conf"; },
+         false, false, "larger than 64 kB",
+         [](const fs::path& P) { EXPECT_EQ(fs::file_size(P), settings_file::MaxFileSize + 1); }},
+        {"a folder nobody may write, by nobody",
+         [](const fs::path& F) {
+             fs::create_directory(F / "readonly");
+             WriteFile(F / "readonly" / "lunacal.conf", "[view]\nsouthern-hemisphere=false\n");
+             chown((F / "readonly").c_str(), Nobody, NoGroup);
+             chown((F / "readonly" / "lunacal.conf").c_str(), Nobody, NoGroup);
+             chmod((F / "readonly").c_str(), 0555);
+             return F / "readonly" / "lunacal.conf";
+         },
+         true, false, "Permission denied",
+         [](const fs::path& P) { EXPECT_EQ(Read(P), "[view]\nsouthern-hemisphere=false\n"); }},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path Path = c.Make(Folder);
+        const std::string Problem = InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{true}); });
+        if (c.Saved) {
+            EXPECT_TRUE(Problem.empty()) << Problem;
+            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.SouthernHemisphere);
+        } else {
+            EXPECT_EQ(Problem.rfind("the settings cannot be saved", 0), 0u) << Problem;
+            EXPECT_NE(Problem.find(c.ProblemPart), std::string::npos) << Problem;
+            EXPECT_EQ(Problem.find('\n'), std::string::npos) << Problem;
+        }
+        c.Afterwards(Path);
+        EXPECT_FALSE(LeftTemporaries(Path.parent_path()));
+    }
+}
+
+TEST_F(SettingsFile, SavedAndReadBack)
+{
+    const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
+    for (const bool Southern : {true, false, true}) {
+        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern}), "");
+        EXPECT_EQ(settings_file::Load(Path).Settings.SouthernHemisphere, Southern);
+    }
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
+}
+
+TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)
+{
+    WriteFile(Folder / "plain-file", "");
+    const std::string Home = Folder.string();
+    struct Case {
+        const char* Home;         // nullptr: unset
+        const char* ConfigHome;   // nullptr: unset
+        std::string Path;         // "" for none
+        const char* ProblemPart;
+    };
+    const std::string InFile = Home + "/plain-file";
+    const Case Cases[] = {
+        {Home.c_str(), nullptr, Home + "/.config/Lunacal/lunacal.conf", ""},
+        {Home.c_str(), "/xdg/config", "/xdg/config/Lunacal/lunacal.conf", ""},
+        {nullptr, "/xdg/config", "/xdg/config/Lunacal/lunacal.conf", ""},
+        {Home.c_str(), "relative/config", Home + "/.config/Lunacal/lunacal.conf", ""},  // not absolute: ignored
+        {Home.c_str(), "", Home + "/.config/Lunacal/lunacal.conf", ""},
+        {nullptr, nullptr, "", "HOME is not set"},
+        {"", nullptr, "", "HOME is not set"},
+        {"relative/home", nullptr, "", "not an absolute path"},
+        {InFile.c_str(), nullptr, "", "is not a folder"},
+        {"/nonexistent-home", nullptr, "", "is not a folder"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::string("HOME=") + (c.Home ? c.Home : "(unset)") + " XDG_CONFIG_HOME=" +
+                     (c.ConfigHome ? c.ConfigHome : "(unset)"));
+        const TVariable HomeVariable("HOME", c.Home);
+        const TVariable ConfigVariable("XDG_CONFIG_HOME", c.ConfigHome);
+        const settings_file::TLocation Location = settings_file::DefaultLocation();
+        EXPECT_EQ(Location.Path, c.Path);
+        if (c.Path.empty()) {
+            EXPECT_NE(Location.Problem.find(c.ProblemPart), std::string::npos) << Location.Problem;
+            const std::string Problem = settings_file::SaveDefault(TSettings{true});
+            EXPECT_EQ(Problem.rfind("the settings cannot be saved: ", 0), 0u) << Problem;
+            EXPECT_FALSE(settings_file::LoadDefault().Settings.SouthernHemisphere);
+        } else {
+            EXPECT_TRUE(Location.Problem.empty()) << Location.Problem;
+        }
+    }
+}
+
+TEST_F(SettingsFile, WithoutAHomeNothingIsWrittenAtTheRoot)
+{
+    const bool There = fs::exists("/.config/Lunacal/lunacal.conf");
+    const TVariable HomeVariable("HOME", nullptr);
+    const TVariable ConfigVariable("XDG_CONFIG_HOME", nullptr);
+    EXPECT_NE(settings_file::SaveDefault(TSettings{true}), "");
+    EXPECT_EQ(fs::exists("/.config/Lunacal/lunacal.conf"), There);
+}
+
+}  // namespace
