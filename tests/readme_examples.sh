@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every example of README.md: each line "$ lunacal-cli …" inside a fenced block,
+# Runs every example of README.md: each line "$ lunacal-cli …" (or "$ TZ=… lunacal-cli …")
+# inside a fenced block,
 # with the lines after it (up to the next "$ " line or the end of the block) as the
 # output it must print. The commands run in a fresh folder (an example may write a
 # file there) with the build's lunacal-cli first on PATH, through bash, so that a pipe
@@ -36,7 +37,7 @@ while IFS= read -r line || [ -n "$line" ]; do
     continue
   fi
   [ "$in_block" -eq 1 ] || continue
-  if [[ $line == '$ lunacal-cli'* ]]; then
+  if [[ $line =~ ^\$\ ([A-Z_]+=[^ ]+\ )*lunacal-cli ]]; then
     run_example
     command=${line#\$ }
   elif [ -n "$command" ]; then
