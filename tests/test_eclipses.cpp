@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "astro/eclipses.h"
+
+TEST(Eclipses, Placeholder) {}
