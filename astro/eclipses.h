@@ -120,11 +120,13 @@ struct TObserver {
 };
 
 struct TLocalSolarEclipse {
-    // The Moon's disk overlaps the Sun's, seen from the place, at some instant (whether
-    // the Sun is up or not). All the other fields are zero when it does not.
+    // The Moon's disk overlaps the Sun's, seen from the place, at some instant, the Earth
+    // taken as transparent: on the night side this is geometry, not a sight, and
+    // Visible is false. All the other fields are zero when the disks never overlap.
     bool Eclipsed;
     // Some of the eclipse happens with the Sun above the horizon: the geometric altitude
-    // of the Sun's centre above SunriseAltitude at an instant between the contacts.
+    // of the Sun's centre above SunriseAltitude at an instant between the contacts. An
+    // eclipse not visible is "not visible here", whatever Eclipsed says.
     bool Visible;
     bool MaximumVisible;  // the same at the maximum
     TEclipseType Type;    // partial, annular or total here

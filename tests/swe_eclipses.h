@@ -98,11 +98,12 @@ inline std::vector<TSweEclipse> SolarEclipses(double From, double To)
 
 // The local circumstances of the solar eclipse after Start (JD UT) at a place, the
 // Earth's rotation on our Delta T: first contact, maximum, last contact, JD TT; the
-// type there; the magnitude (fraction of the Sun's diameter covered) and obscuration.
+// type there; the magnitude (fraction of the Sun's diameter covered), the ratio of the
+// diameters and the obscuration.
 struct TSweLocal {
     double First, Maximum, Last;
     eclipses::TEclipseType Type;
-    double Magnitude, Obscuration;
+    double Magnitude, Ratio, Obscuration;
     bool Visible;
 };
 
@@ -127,6 +128,7 @@ inline TSweLocal LocalEclipse(double Start, const eclipses::TObserver& Place)
                  : (Flags & SE_ECL_ANNULAR) ? eclipses::TEclipseType::Annular
                                             : eclipses::TEclipseType::Partial;
     Local.Magnitude = Attr[0];
+    Local.Ratio = Attr[1];
     Local.Obscuration = Attr[2];
     Local.Visible = (Flags & SE_ECL_VISIBLE) != 0;
     return Local;
