@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ const TMeeusCase MeeusCases[] = {
      {153, 98, 30}},
 };
 
+void PrintTo(const TMeeusCase& c, std::ostream* os)
+{
+    *os << "example " << c.Example;
+}
+
 class MeeusExamples : public ::testing::TestWithParam<TMeeusCase> {};
 
 TEST_P(MeeusExamples, TypeInstantGammaMagnitudeAndDurations)
@@ -97,7 +103,7 @@ TEST_P(MeeusExamples, TypeInstantGammaMagnitudeAndDurations)
 }
 
 INSTANTIATE_TEST_SUITE_P(Meeus, MeeusExamples, ::testing::ValuesIn(MeeusCases),
-                         [](const auto& Info) { return std::string("Example") + (Info.param.Example + 3); });
+                         [](const auto& Info) { return std::string("Example54") + (Info.param.Example + 3); });
 
 // ---------------------------------------------------------------------------------
 // Against the Swiss Ephemeris: every eclipse of 1990-2040.
@@ -193,6 +199,11 @@ const TLocalCase LocalCases[] = {
     {"Moscow_2022", 2022, 10, 25, {55.7558L, 37.6173L, 156}, TEclipseType::Partial},
     {"Tokyo_2012", 2012, 5, 21, {35.6762L, 139.6503L, 40}, TEclipseType::Annular},
 };
+
+void PrintTo(const TLocalCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class LocalSolarEclipse : public SwissEphemeris, public ::testing::WithParamInterface<TLocalCase> {};
 
