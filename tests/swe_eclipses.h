@@ -109,8 +109,8 @@ struct TSweLocal {
 
 inline TSweLocal LocalEclipse(double Start, const eclipses::TObserver& Place)
 {
-    const double DeltaT =
-        static_cast<double>(timescale::DeltaTSeconds(timescale::DecimalYear(moon::JulianDayToDateTime(Start)))) / 86400.0;
+    const rtl::TDateTime At = moon::JulianDayToDateTime(Start);
+    const double DeltaT = static_cast<double>(timescale::DeltaTSeconds(timescale::DecimalYear(At))) / 86400.0;
     swe_set_delta_t_userdef(DeltaT);
     double Geo[3] = {static_cast<double>(Place.Longitude), static_cast<double>(Place.Latitude),
                      static_cast<double>(Place.Height)};

@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Places, LocalSolarEclipse, ::testing::ValuesIn(LocalCas
 TEST(LocalSolarEclipse, NotVisibleFromTheOtherSideOfTheEarth)
 {
     const eclipses::TObserver Moscow{55.7558L, 37.6173L, 156};
-    for (const TEclipse& e : {EclipseNear(2024, 4, 8, TEclipseKind::Solar), EclipseNear(2023, 10, 14, TEclipseKind::Solar)}) {
+    for (const TEclipse& e :
+         {EclipseNear(2024, 4, 8, TEclipseKind::Solar), EclipseNear(2023, 10, 14, TEclipseKind::Solar)}) {
         const eclipses::TLocalSolarEclipse Local = eclipses::LocalCircumstances(e, Moscow);
         EXPECT_FALSE(Local.Visible);
         EXPECT_FALSE(Local.MaximumVisible);
