@@ -236,8 +236,8 @@ int Sweep()
                 Count, MinSolar, MaxSolar, MinLunar, MaxLunar, BadYears, FarFromPhase, Disorder);
     std::printf("millennium   lunar: penumbral partial total   solar: partial annular total hybrid\n");
     for (const auto& [m, c] : ByMillennium)
-        std::printf("%04d-%04d   %16zu %7zu %5zu   %14zu %7zu %5zu %6zu\n", m * 1000 + 1, std::min(m * 1000 + 1000, 9999), c[0], c[1],
-                    c[2], c[3], c[4], c[5], c[6]);
+        std::printf("%04d-%04d   %16zu %7zu %5zu   %14zu %7zu %5zu %6zu\n", m * 1000 + 1,
+                    std::min(m * 1000 + 1000, 9999), c[0], c[1], c[2], c[3], c[4], c[5], c[6]);
     return BadYears == 0 && FarFromPhase == 0 && Disorder == 0 ? 0 : 1;
 }
 
