@@ -19,8 +19,12 @@
 
 namespace {
 
-using uzeffor_russ::MonthLength;
-using uzeffor_russ::YearIsLeap;
+// The calendar the page counts its days by (rtl/calendar.h).
+using rtl::MonthLength;
+constexpr bool YearIsLeap(int Year)
+{
+    return rtl::IsLeapYear(Year);
+}
 
 constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000, Grey = 0xFF808080;
 constexpr QRgb PaleYellow = 0xFFFFFFA0;  // red 255, green 255, blue 160

@@ -20,7 +20,7 @@ TEST(EncodeDecodeDate, RoundTripsEveryDayFromYearOneToYear9999)
     TDateTime Expected = First;
     for (unsigned Year = 1; Year <= 9999; ++Year)
         for (unsigned Month = 1; Month <= 12; ++Month) {
-            const unsigned Days = rtl::detail::DaysInMonth(Year, Month);
+            const auto Days = static_cast<unsigned>(rtl::DaysInMonth(Year, Month));
             for (unsigned Day = 1; Day <= Days; ++Day, Expected += 1) {
                 const auto y = static_cast<std::uint16_t>(Year), m = static_cast<std::uint16_t>(Month),
                            d = static_cast<std::uint16_t>(Day);
@@ -67,7 +67,7 @@ TEST(EncodeDate, LeapDaysOfTheLeapYearsOnly)
         SCOPED_TRACE(testing::Message() << c.Year << ": " << c.Why);
         const auto Year = static_cast<std::uint16_t>(c.Year);
         EXPECT_EQ(rtl::IsLeapYear(c.Year), c.Gregorian);
-        EXPECT_EQ(rtl::detail::DaysInMonth(Year, 2), c.Gregorian ? 29u : 28u);
+        EXPECT_EQ(rtl::DaysInMonth(Year, 2), c.Gregorian ? 29 : 28);
         if (c.Gregorian)
             EXPECT_EQ(rtl::EncodeDate(Year, 2, 29), rtl::EncodeDate(Year, 2, 28) + 1);
         else
