@@ -77,13 +77,14 @@ public:
     QLabel* image1;                // hidden holder of the phase picture sheet
     QLabel* label2;                // the month's principal phases, right of mc1
 
-    // The page's context menu and its entries.
+    // The page's context menu and its entries, in the order and with the labels of
+    // window_core::PageMenu.
     QMenu* PageMenu;
-    QAction* TodayAction;      // "Сегодня"
-    QAction* SaveAction;       // "Сохранить страницу…"
-    QAction* PrintAction;      // "Печать…"
-    QAction* SouthernAction;   // "Вид из Южного полушария", checkable
-    QAction* AboutAction;      // "О программе"
+    QAction* TodayAction;
+    QAction* SaveAction;
+    QAction* PrintAction;
+    QAction* SouthernAction;   // checkable
+    QAction* AboutAction;
 
     // The date the window opens on: today unless a date was asked for on the command
     // line. Sets the picker as no change by the user.
@@ -109,7 +110,7 @@ public:
     QDate ShownDate() const;
 
     // Moves the picker by whole months (PageUp/PageDown, Ctrl: 12, the wheel), kept
-    // within the picker's range, and to today (Home, "Сегодня"); as the user's
+    // within the picker's range, and to today (Home, the menu's Today); as the user's
     // changes, drawn at the next paint.
     void StepMonths(int Months);
     void GoToday();

@@ -192,10 +192,28 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
         std::swap(Y1, Y2);
     if (X2 - X1 <= 0 || Y2 - Y1 <= 0)
         return;
+    const int Thickness = std::max(1, Pen.Width);
+    if (Thickness > 1) {
+        // A wider outline inside the rectangle, as four bars over the fill.
+        const int Width = X2 - X1, Height = Y2 - Y1;
+        const int Across = std::min(Thickness, Width), Down = std::min(Thickness, Height);
+        if (Brush.Style == TBrushStyle::bsSolid) {
+            HBRUSH Fill = CreateSolidBrush(gdi::ColorToRGB(Brush.Color));
+            const RECT All{X1, Y1, X2, Y2};
+            FillRect(DC, &All, Fill);
+            DeleteObject(Fill);
+        }
+        HBRUSH Line = CreateSolidBrush(gdi::ColorToRGB(Pen.Color));
+        const RECT Bars[] = {{X1, Y1, X2, Y1 + Down}, {X1, Y2 - Down, X2, Y2}, {X1, Y1, X1 + Across, Y2},
+                             {X2 - Across, Y1, X2, Y2}};
+        for (const RECT& Bar : Bars)
+            FillRect(DC, &Bar, Line);
+        DeleteObject(Line);
+        return;
+    }
     // GDI's Rectangle draws an inside outline from X1 to X2 - 1 and Y1 to Y2 - 1 and
-    // fills within it: exactly the original's rectangle. An inside-frame pen keeps a
-    // wider outline within the rectangle too.
-    gdi::TSelected PenIn(DC, CreatePen(PS_INSIDEFRAME, std::max(1, Pen.Width), gdi::ColorToRGB(Pen.Color)), true);
+    // fills within it: exactly the original's rectangle.
+    gdi::TSelected PenIn(DC, CreatePen(PS_SOLID, 1, gdi::ColorToRGB(Pen.Color)), true);
     const bool Hollow = Brush.Style == TBrushStyle::bsClear;
     gdi::TSelected BrushIn(DC,
                       Hollow ? GetStockObject(NULL_BRUSH)
