@@ -73,6 +73,11 @@ std::string EventText(const TMoonEvent& Event, TDateTime Civil)
 
 }  // namespace
 
+std::string_view MonthShortName(int Month)
+{
+    return Month >= 1 && Month <= 12 ? MonthsShort[Month - 1] : "";
+}
+
 std::string LocalTime(TDateTime Civil)
 {
     // To the nearest minute, as almanacs give the phases; the last half-minute of a
@@ -100,7 +105,7 @@ std::string Kilometres(Extended Distance)
 TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone)
     : FYear(Year), FMonth(Month), FZone(Zone)
 {
-    const std::uint16_t Last = static_cast<std::uint16_t>(rtl::detail::DaysInMonth(Year, Month));
+    const std::uint16_t Last = static_cast<std::uint16_t>(rtl::DaysInMonth(Year, Month));
     rtl::EncodeDate(Year, Month, Last);  // raises for a month that does not exist
     // The month's civil days and ten more on either side, more than the longest gap
     // between two principal phases (about 8 days): DayPhaseName then finds the phases
@@ -115,7 +120,7 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
 
 std::string TMonthDetails::DayText(int Day) const
 {
-    if (Day < 1 || Day > static_cast<int>(rtl::detail::DaysInMonth(FYear, FMonth)))
+    if (Day < 1 || Day > rtl::DaysInMonth(FYear, FMonth))
         return {};
     const auto D = static_cast<std::uint16_t>(Day);
     const TDateTime Date = rtl::EncodeDate(FYear, FMonth, D);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/events.h"
@@ -57,6 +58,10 @@ private:
     std::vector<events::TMoonEvent> FEvents;  // phases and apsides, in order
     std::vector<events::TMoonEvent> FPhases;  // the principal phases among them
 };
+
+// The months' usual Russian abbreviations (Month 1..12), "янв." to "дек.", as the
+// phases are dated; empty for any other Month.
+std::string_view MonthShortName(int Month);
 
 // A local time's hours and minutes, "04:28", to the nearest minute as almanacs give
 // them; a time in the last half-minute of a day is 23:59, so that no event moves to

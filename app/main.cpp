@@ -10,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "app/core/window_core.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/window_args.h"
 #include "civil/iana_zone.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
 
     QApplication Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lunacal"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Календарь фаз Луны"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(window_core::ApplicationTitle.data(),
+                                                              static_cast<qsizetype>(window_core::ApplicationTitle.size())));
     // The desktop entry io.github.lunacal.Lunacal.desktop: Wayland compositors match the
     // window to it (its name and icon) by this id.
     QApplication::setDesktopFileName(QStringLiteral("io.github.lunacal.Lunacal"));

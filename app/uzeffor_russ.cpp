@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/page_geometry.h"
 #include "astro/phases.h"
 
 namespace uzeffor_russ {
@@ -16,25 +17,6 @@ const std::array<std::string_view, 12> MonthNames = {
     "Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь",
 };
-
-bool YearIsLeap(int Year)
-{
-    return rtl::IsLeapYear(Year);
-}
-
-int MonthLength(bool Leap, int Month)
-{
-    switch (Month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    case 4: case 6: case 9: case 11:
-        return 30;
-    case 2:
-        return Leap ? 29 : 28;
-    default:
-        return 0;
-    }
-}
 
 TPageGeometry PageGeometry(int Width, int Height)
 {
@@ -59,18 +41,11 @@ namespace {
 constexpr vcl::TColor HeaderBandColor = 0xA0FFFF;  // pale yellow: red 255, green 255, blue 160
 constexpr vcl::TColor DayNumberColor = 0xF0F0F0;   // light grey: red, green and blue 240
 
-// The bands' rows: the header band from y = 24 to 60, the weekday band from 61 to 97
-// (bottom edges excluded), the grid from y = 98 on.
-constexpr int HeaderTop = 24, HeaderBottom = 60;
-constexpr int WeekdayTop = 61, WeekdayBottom = 97;
-constexpr int GridTop = 98;
-constexpr int Columns = 7, Rows = 6;
-
-// A phase picture: a 52 x 52 square; on the sheet picture k has its top-left corner at
-// (18 + 86 (k mod 7), 14 + 79 (k div 7)); on the page it sits 60 pixels left of the
-// cell's right line and 20 below its top line, to the right of and below the number.
-constexpr int PictureSize = 52;
-constexpr int SheetLeft = 18, SheetTop = 14, SheetColumnStep = 86, SheetRowStep = 79;
+// The bands, the grid and the sheet (app/core/page_geometry.h). A phase picture sits
+// on the page 60 pixels left of its cell's right line and 20 below its top line, to the
+// right of and below the number.
+using namespace page_geometry;
+constexpr int Columns = GridColumns, Rows = GridRows;
 
 }  // namespace
 
@@ -80,11 +55,16 @@ vcl::TRect SheetPictureRect(int Picture)
     return vcl::Rect(sx, sy, sx + PictureSize, sy + PictureSize);
 }
 
-vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day)
+vcl::TRect GridCellRect(int Position, int Width, int Height)
 {
     const auto [cw, m, rh] = PageGeometry(Width, Height);
-    const int p = FirstDayPosition(Picked) + Day - 1, c = p % 7, r = p / 7;
+    const int c = Position % 7, r = Position / 7;
     return vcl::Rect(m + c * cw, GridTop + r * rh, m + (c + 1) * cw + 1, GridTop + 1 + (r + 1) * rh);
+}
+
+vcl::TRect DayCellRect(rtl::TDateTime Picked, int Width, int Height, int Day)
+{
+    return GridCellRect(FirstDayPosition(Picked) + Day - 1, Width, Height);
 }
 
 std::array<vcl::TRect, 4> TodayMarkerBars(rtl::TDateTime Picked, int Width, int Height, int Day)
@@ -150,7 +130,7 @@ void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& 
         Canvas.TextOut((i + 1) * cw - w / 2, WeekdayTop + 3, Name);
     }
 
-    const int n = MonthLength(YearIsLeap(Year), Month);
+    const int n = rtl::DaysInMonth(Year, Month);
     Canvas.Font.Color = DayNumberColor;
     for (int d = 1; d <= n; ++d) {
         const int p = p0 + d - 1, c = p % 7, r = p / 7;

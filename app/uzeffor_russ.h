@@ -19,14 +19,6 @@ extern const std::array<std::string_view, 7> WeekdayShortNames;
 // The months' names, UTF-8, 0 = January.
 extern const std::array<std::string_view, 12> MonthNames;
 
-// True for a leap year of the Gregorian calendar: divisible by 4, and either not by
-// 100 or by 400.
-bool YearIsLeap(int Year);
-
-// The number of days of Month (1..12) in a leap year (Leap) or a common year; 0 for
-// any other Month.
-int MonthLength(bool Leap, int Month);
-
 // The page geometry of a paint box Width x Height pixels: column width, left margin
 // and row height. The grid's cell (c, r) spans from (Margin + c * ColumnWidth,
 // 98 + r * RowHeight) to one pixel past (Margin + (c + 1) * ColumnWidth,
@@ -46,6 +38,11 @@ int FirstDayPosition(rtl::TDateTime Picked);
 // The rectangle of phase picture Picture (0..27) on the 602 x 315 sheet: 52 x 52
 // pixels with the top-left corner at (18 + 86 (Picture mod 7), 14 + 79 (Picture div 7)).
 vcl::TRect SheetPictureRect(int Picture);
+
+// The grid cell at Position (0..41, 7 * row + column) on the page of a Width x Height
+// paint box, its grey outline included (one pixel past the cell's right and bottom
+// lines, which the next cells share).
+vcl::TRect GridCellRect(int Position, int Width, int Height);
 
 // The grid cell of day Day of Picked's month on the page of a Width x Height paint
 // box, its grey outline included (one pixel past the cell's right and bottom lines).

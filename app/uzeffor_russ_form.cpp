@@ -57,7 +57,7 @@
 namespace {
 
 // The phase picture sheet's size: 7 x 4 pictures of 52 x 52 pixels.
-constexpr QSize SheetSize(602, 315);
+constexpr QSize SheetSize(page_geometry::SheetWidth, page_geometry::SheetHeight);
 
 // The setting of the southern view, in the user's settings of the program
 // (~/.config/Lunacal/lunacal.conf).
@@ -68,17 +68,19 @@ const char* const SouthernKey = "view/southern-hemisphere";
 // The marker of today: a frame two pixels wide just inside the cell's grey outline,
 // in a warm yellow that stands out against the black cell and the pictures.
 
-// One notch of a mouse wheel: 15 degrees, in the eighths of a degree Qt counts.
-constexpr int WheelNotch = 120;
-
-// The system's short date format, with the year in four digits: a two-digit year
-// could not reach the picker's years 100 to 9999 from the keyboard.
-QString ShortDateFormat()
+QString FromUtf8(std::string_view Text)
 {
-    QString Format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!Format.contains(QStringLiteral("yyyy")))
-        Format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return Format;
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+window_core::TDate FromQDate(QDate Date)
+{
+    return {Date.year(), Date.month(), Date.day()};
+}
+
+QDate ToQDate(const window_core::TDate& Date)
+{
+    return QDate(Date.Year, Date.Month, Date.Day);
 }
 
 // The form description names the fonts by family and point size; the window is laid
@@ -94,9 +96,7 @@ void SetPixelFont(QWidget* Widget, int Pixels)
 // Today's date in local time, from the run-time library.
 QDate Today()
 {
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-    return QDate(Year, Month, Day);
+    return ToQDate(window_core::Today());
 }
 
 rtl::TDateTime ToDateTime(QDate Date)
@@ -121,7 +121,11 @@ public:
     TPageAccessible(QWidget* Page, TForm1* Form) : QAccessibleWidget(Page, QAccessible::Graphic), FForm(Form) {}
     ~TPageAccessible() override;
 
-    int childCount() const override { return FForm->ShownDate().daysInMonth(); }
+    int childCount() const override
+    {
+        const QDate Shown = FForm->ShownDate();
+        return rtl::DaysInMonth(Shown.year(), Shown.month());
+    }
     QAccessibleInterface* child(int Index) const override;
     int indexOfChild(const QAccessibleInterface* Child) const override;
     QAccessibleInterface* childAt(int X, int Y) const override
@@ -142,7 +146,11 @@ class TDayCellAccessible : public QAccessibleInterface {
 public:
     TDayCellAccessible(TPageAccessible* Page, int Day) : FPage(Page), FDay(Day) {}
 
-    bool isValid() const override { return FDay <= FPage->Form()->ShownDate().daysInMonth(); }
+    bool isValid() const override
+    {
+        const QDate Shown = FPage->Form()->ShownDate();
+        return FDay <= rtl::DaysInMonth(Shown.year(), Shown.month());
+    }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return FPage->window(); }
     QAccessibleInterface* parent() const override { return FPage; }
@@ -253,9 +261,10 @@ TForm1::TForm1(QWidget* Parent) : TForm1(TStart{}, Parent) {}
 
 TForm1::TForm1(TStart Start, QWidget* Parent)
     : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>()),
-      FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System())
+      FCore(window_core::QtPickerRange, FromQDate(Start.OpenOn)),
+      FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System()), FDetails(*FZone)
 {
-    const QDate Opening = Start.OpenOn.isValid() ? Start.OpenOn : Today();
+    const QDate Opening = ToQDate(FCore.OpenOn());
     std::promise<TPictures> PicturesMade;
     std::future<TPictures> Pictures = PicturesMade.get_future();
     std::promise<std::unique_ptr<day_details::TMonthDetails>> DetailsMade;
@@ -291,7 +300,11 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     SetPixelFont(Panel1, 13);
     SetPixelFont(label1, 12);
     label1->adjustSize();  // the label fits itself to its caption
-    mc1->setDisplayFormat(ShortDateFormat());
+    // The picker's range is the core's (the form description gives the same), and its
+    // text Russian under every system language, as the rest of the window: "1 янв. 2027".
+    mc1->setDateRange(ToQDate(FCore.Range().First), ToQDate(FCore.Range().Last));
+    mc1->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    mc1->setDisplayFormat(FromUtf8(window_core::QtPickerFormat));
 
     // The month's phases: two lines of small text right of the picker, in the
     // label's navy whatever the theme (the panel is white under every theme).
@@ -325,15 +338,27 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     connect(mc1, &QDateEdit::editingFinished, this, &TForm1::PickerEditingFinished);
 
     PageMenu = new QMenu(this);
-    TodayAction = PageMenu->addAction(QStringLiteral("Сегодня"), this, &TForm1::GoToday);
-    SaveAction = PageMenu->addAction(QStringLiteral("Сохранить страницу…"), this, &TForm1::SaveFromMenu);
-    PrintAction = PageMenu->addAction(QStringLiteral("Печать…"), this, &TForm1::PrintFromMenu);
-    PageMenu->addSeparator();
-    SouthernAction = PageMenu->addAction(QStringLiteral("Вид из Южного полушария"));
-    SouthernAction->setCheckable(true);
-    connect(SouthernAction, &QAction::toggled, this, &TForm1::SetSouthernView);
-    PageMenu->addSeparator();
-    AboutAction = PageMenu->addAction(QStringLiteral("О программе"), this, &TForm1::ShowAbout);
+    for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
+        using window_core::TCommand;
+        if (Entry.Command == TCommand::None) {
+            PageMenu->addSeparator();
+            continue;
+        }
+        QAction* Action = PageMenu->addAction(FromUtf8(Entry.Label));
+        Action->setCheckable(Entry.Checkable);
+        if (Entry.Command == TCommand::Southern)
+            connect(Action, &QAction::toggled, this, &TForm1::SetSouthernView);
+        else
+            connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { RunCommand(Command); });
+        switch (Entry.Command) {
+        case TCommand::Today: TodayAction = Action; break;
+        case TCommand::Save: SaveAction = Action; break;
+        case TCommand::Print: PrintAction = Action; break;
+        case TCommand::Southern: SouthernAction = Action; break;
+        case TCommand::About: AboutAction = Action; break;
+        case TCommand::None: break;
+        }
+    }
 
     // A setting that cannot be read (no file, no access, a broken file) is the default.
     {
@@ -341,7 +366,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         const bool Southern = Settings.status() == QSettings::NoError && Settings.value(SouthernKey, false).toBool();
         const QSignalBlocker Blocker(SouthernAction);
         SouthernAction->setChecked(Southern);
-        FSouthern = Southern;
+        FCore.SetSouthern(Southern);
     }
 
     // The marker of today moves at midnight (a second after it, local time).
@@ -380,10 +405,9 @@ TForm1::~TForm1()
 
 void TForm1::OpenOn(QDate Date)
 {
-    FOpenOn = Date;
+    FCore.SetOpenOn(FromQDate(Date));
     const QSignalBlocker Blocker(mc1);
-    mc1->setDate(Date);
-    FShownDate = mc1->date();
+    mc1->setDate(ToQDate(FCore.OpenOn()));
     UpdateDescriptions();
 }
 
@@ -391,7 +415,7 @@ void TForm1::FormActivate()
 {
     // Set from code: no change by the user, and no redrawing.
     const QSignalBlocker Blocker(mc1);
-    mc1->setDate(FOpenOn);
+    mc1->setDate(ToQDate(FCore.OpenOn()));
 }
 
 void TForm1::Paintbox1Paint()
@@ -399,7 +423,7 @@ void TForm1::Paintbox1Paint()
     const QDate Shown = ShownDate();
     try {
         QImage& SheetImage = Sheet();
-        const TPageKey Key{Shown.year(), Shown.month(), FSouthern, Paintbox1->size(),
+        const TPageKey Key{Shown.year(), Shown.month(), FCore.Southern(), Paintbox1->size(),
                            Paintbox1->Surface().devicePixelRatio(), FSheetKey};
         if (Key == FPageKey && !Paintbox1->Surface().isNull())
             return;
@@ -412,7 +436,7 @@ void TForm1::Paintbox1Paint()
         ShowError(Error.what());
         return;
     } catch (...) {
-        ShowError("Unknown error while drawing the month page");
+        ShowError(std::string(window_core::UnknownPaintError));
         return;
     }
     UpdateDescriptions();
@@ -424,23 +448,18 @@ void TForm1::Paintbox1Paint()
 QImage& TForm1::Sheet()
 {
     const QPixmap Pixmap = image1->pixmap();
-    if (Pixmap.cacheKey() != FSheetKey || FSheetSouthern != FSouthern || FSheet.isNull()) {
+    const bool Southern = FCore.Southern();
+    if (Pixmap.cacheKey() != FSheetKey || FSheetSouthern != Southern || FSheet.isNull()) {
         FSheet = QImage();
         QImage Image = Pixmap.toImage().convertToFormat(QImage::Format_RGB32);
         if (Image.size() != SheetSize)
-            throw rtl::Exception("The phase picture sheet is missing from the program");
-        if (FSouthern) {
-            QPainter Painter(&Image);
-            Painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (int k = 0; k < 28; ++k) {
-                const vcl::TRect R = uzeffor_russ::SheetPictureRect(k);
-                const QRect Rect(R.Left, R.Top, R.Width(), R.Height());
-                Painter.drawImage(Rect.topLeft(), Image.copy(Rect).mirrored(true, true));
-            }
-        }
+            throw rtl::Exception(std::string(window_core::SheetMissing));
+        if (Southern)
+            window_core::TurnSheetPictures(reinterpret_cast<std::uint32_t*>(Image.bits()), Image.width(),
+                                           Image.height(), Image.bytesPerLine() / 4);
         FSheet = std::move(Image);
         FSheetKey = Pixmap.cacheKey();
-        FSheetSouthern = FSouthern;
+        FSheetSouthern = Southern;
     }
     return FSheet;
 }
@@ -490,11 +509,8 @@ const day_details::TMonthDetails& TForm1::Details()
 {
     const QDate Shown = ShownDate();
     if (FPreparedDetails.valid())
-        FDetails = FPreparedDetails.get();
-    if (!FDetails || FDetails->Year() != Shown.year() || FDetails->Month() != Shown.month())
-        FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Shown.year()),
-                                                                static_cast<std::uint16_t>(Shown.month()), *FZone);
-    return *FDetails;
+        FDetails.Adopt(FPreparedDetails.get());
+    return FDetails.For(Shown.year(), Shown.month());
 }
 
 void TForm1::UpdateMonthTexts()
@@ -550,8 +566,8 @@ bool TForm1::PickerTextComplete() const
 QDate TForm1::ShownDate() const
 {
     if (PickerTextComplete())
-        FShownDate = mc1->date();
-    return FShownDate;
+        FCore.Pick(FromQDate(mc1->date()));
+    return ToQDate(FCore.Shown());
 }
 
 // A change of the picker's date: drawn at the next paint, once for however many
@@ -578,39 +594,59 @@ void TForm1::PickerEditingFinished()
 
 void TForm1::StepMonths(int Months)
 {
-    QDate Date = ShownDate().addMonths(Months);
-    if (Date < mc1->minimumDate())
-        Date = mc1->minimumDate();
-    if (Date > mc1->maximumDate())
-        Date = mc1->maximumDate();
-    mc1->setDate(Date);
+    ShownDate();
+    mc1->setDate(ToQDate(FCore.StepMonths(Months)));
     Paintbox1->update();
 }
 
 void TForm1::GoToday()
 {
-    mc1->setDate(Today());
+    mc1->setDate(ToQDate(FCore.GoToday()));
     Paintbox1->update();
+}
+
+void TForm1::Perform(window_core::TAction Action)
+{
+    ShownDate();
+    mc1->setDate(ToQDate(FCore.Perform(Action)));
+    Paintbox1->update();
+}
+
+void TForm1::RunCommand(window_core::TCommand Command)
+{
+    switch (Command) {
+    case window_core::TCommand::Today:
+        GoToday();
+        break;
+    case window_core::TCommand::Save:
+        SaveFromMenu();
+        break;
+    case window_core::TCommand::Print:
+        PrintFromMenu();
+        break;
+    case window_core::TCommand::Southern:
+        SetSouthernView(!FCore.Southern());
+        break;
+    case window_core::TCommand::About:
+        ShowAbout();
+        break;
+    case window_core::TCommand::None:
+        break;
+    }
 }
 
 bool TForm1::NavigationKey(int Key, Qt::KeyboardModifiers Modifiers)
 {
-    const bool Control = Modifiers.testFlag(Qt::ControlModifier);
-    switch (Key) {
-    case Qt::Key_PageUp:
-        StepMonths(Control ? -12 : -1);
-        return true;
-    case Qt::Key_PageDown:
-        StepMonths(Control ? 12 : 1);
-        return true;
-    case Qt::Key_Home:
-        if (Control)
-            return false;
-        GoToday();
-        return true;
-    default:
+    using window_core::TKey;
+    const TKey Named = Key == Qt::Key_PageUp ? TKey::PageUp
+                       : Key == Qt::Key_PageDown ? TKey::PageDown
+                       : Key == Qt::Key_Home ? TKey::Home
+                                             : TKey::Other;
+    const window_core::TAction Action = window_core::KeyAction(Named, Modifiers.testFlag(Qt::ControlModifier));
+    if (Action == window_core::TAction::None)
         return false;
-    }
+    Perform(Action);
+    return true;
 }
 
 void TForm1::SetSouthernView(bool Southern)
@@ -619,7 +655,7 @@ void TForm1::SetSouthernView(bool Southern)
         const QSignalBlocker Blocker(SouthernAction);
         SouthernAction->setChecked(Southern);
     }
-    FSouthern = Southern;
+    FCore.SetSouthern(Southern);
     QSettings Settings = UserSettings();
     if (Settings.isWritable()) {
         Settings.setValue(SouthernKey, Southern);
@@ -666,31 +702,26 @@ bool TForm1::PrintPage(QPrinter& Printer) const
 
 QString TForm1::AboutText()
 {
-    return QStringLiteral(
-               "<p><b>Календарь фаз Луны</b> %1</p>"
-               "<p>Луна в полдень (12:00 TT) каждого дня по её возрасту: полный ряд VSOP87 (версия D) "
-               "для Солнца, 60 + 60 членов ELP-2000/82 для Луны, нутация МАС 1980.</p>"
-               "<p>Точность: элонгация Луны от Солнца расходится со Швейцарской эфемеридой (DE431) "
-               "в 1900–2100 годах в среднем на 1,7″, не более чем на 20″ "
-               "(одна секунда дуги — около 0,00023 суток возраста).</p>"
-               "<p>Карта альбедо Луны: USGS Astrogeology Research Program "
-               "(http://astrogeology.usgs.gov, общественное достояние) и текстуры Celestia по данным "
-               "Clementine (общественное достояние), из пакета Debian stellarium-data.</p>")
-        .arg(QStringLiteral(LUNACAL_VERSION));
+    const window_core::TAboutText About = window_core::About(LUNACAL_VERSION);
+    QString Text = QStringLiteral("<p><b>%1</b> %2</p>").arg(FromUtf8(About.Name), FromUtf8(About.Version));
+    for (const std::string& Paragraph : About.Paragraphs)
+        Text += QStringLiteral("<p>") + FromUtf8(Paragraph).toHtmlEscaped() + QStringLiteral("</p>");
+    return Text;
 }
 
 void TForm1::SaveFromMenu()
 {
     const QDate Shown = ShownDate();
-    const QString Suggested = QStringLiteral("lunacal-%1.png").arg(Shown.toString(QStringLiteral("yyyy-MM")));
-    const QString Path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить страницу"), Suggested,
+    const QString Suggested = FromUtf8(window_core::SuggestedFileName(FromQDate(Shown)));
+    const QString Path = QFileDialog::getSaveFileName(this, FromUtf8(window_core::SaveTitle), Suggested,
                                                       QStringLiteral("PNG (*.png)"));
     if (Path.isEmpty())
         return;
     const QString Reason = SavePage(Path);
     if (!Reason.isEmpty())
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Страница не сохранена в %1: %2").arg(QDir::toNativeSeparators(Path), Reason));
+                             FromUtf8(window_core::SaveFailed(QDir::toNativeSeparators(Path).toStdString(),
+                                                              Reason.toStdString())));
 }
 
 void TForm1::PrintFromMenu()
@@ -701,12 +732,12 @@ void TForm1::PrintFromMenu()
     if (Dialog.exec() != QDialog::Accepted)
         return;
     if (!PrintPage(Printer))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Печать не удалась."));
+        QMessageBox::warning(this, windowTitle(), FromUtf8(window_core::PrintFailed));
 }
 
 void TForm1::ShowAbout()
 {
-    QMessageBox::about(this, QStringLiteral("О программе"), AboutText());
+    QMessageBox::about(this, FromUtf8(window_core::AboutTitle), AboutText());
 }
 
 QMessageBox* TForm1::ErrorBox() const
@@ -743,11 +774,11 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
         if (Watched == Paintbox1) {
             // A month per notch, down (towards the user) to the next; a fine-grained
             // wheel or touchpad adds up its steps to whole notches.
-            FWheelAngle += static_cast<QWheelEvent*>(Event)->angleDelta().y();
-            const int Notches = FWheelAngle / WheelNotch;
-            FWheelAngle -= Notches * WheelNotch;
-            if (Notches != 0)
-                StepMonths(-Notches);
+            ShownDate();
+            if (FCore.Wheel(static_cast<QWheelEvent*>(Event)->angleDelta().y()) != 0) {
+                mc1->setDate(ToQDate(FCore.Shown()));
+                Paintbox1->update();
+            }
             return true;
         }
         break;

@@ -3,7 +3,9 @@
 // The form and its components come from the form description uzeffor_russ.ui. The
 // form adds its handlers, the month navigation (keys, the wheel, the context menu),
 // the marker of today drawn over the page, and the one setting it keeps, the view from
-// the southern hemisphere.
+// the southern hemisphere. What the window does is the window core's
+// (app/core/window_core.h): the form turns Qt's events into its actions and draws what
+// it says.
 #pragma once
 
 #include <QDate>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/page_geometry.h"
+#include "app/core/window_core.h"
 #include "rtl/sysutils.h"
 
 class QAction;
@@ -73,13 +77,14 @@ public:
     QLabel* image1;                // hidden holder of the phase picture sheet
     QLabel* label2;                // the month's principal phases, right of mc1
 
-    // The page's context menu and its entries.
+    // The page's context menu and its entries, in the order and with the labels of
+    // window_core::PageMenu.
     QMenu* PageMenu;
-    QAction* TodayAction;      // "Сегодня"
-    QAction* SaveAction;       // "Сохранить страницу…"
-    QAction* PrintAction;      // "Печать…"
-    QAction* SouthernAction;   // "Вид из Южного полушария", checkable
-    QAction* AboutAction;      // "О программе"
+    QAction* TodayAction;
+    QAction* SaveAction;
+    QAction* PrintAction;
+    QAction* SouthernAction;   // checkable
+    QAction* AboutAction;
 
     // The date the window opens on: today unless a date was asked for on the command
     // line. Sets the picker as no change by the user.
@@ -105,7 +110,7 @@ public:
     QDate ShownDate() const;
 
     // Moves the picker by whole months (PageUp/PageDown, Ctrl: 12, the wheel), kept
-    // within the picker's range, and to today (Home, "Сегодня"); as the user's
+    // within the picker's range, and to today (Home, the menu's Today); as the user's
     // changes, drawn at the next paint.
     void StepMonths(int Months);
     void GoToday();
@@ -113,7 +118,7 @@ public:
     // The view from the southern hemisphere: every picture turned by 180 degrees.
     // Remembered in the user's settings; a setting that cannot be read is the
     // default, off, and one that cannot be written is kept for this run.
-    bool SouthernView() const { return FSouthern; }
+    bool SouthernView() const { return FCore.Southern(); }
     void SetSouthernView(bool Southern);
 
     // Writes the page as shown (at the screen's pixel ratio, the southern view
@@ -147,7 +152,7 @@ public:
     QMessageBox* ErrorBox() const;
 
     // The client size the window keeps, 865 x 622.
-    static constexpr QSize ClientSize{865, 622};
+    static constexpr QSize ClientSize{page_geometry::ClientWidth, page_geometry::ClientHeight};
 
 protected:
     bool event(QEvent* Event) override;
@@ -157,6 +162,8 @@ protected:
 private:
     // Handles the navigation keys; true when Key was one.
     bool NavigationKey(int Key, Qt::KeyboardModifiers Modifiers);
+    void Perform(window_core::TAction Action);
+    void RunCommand(window_core::TCommand Command);
     void DateChanged();
     void PickerEditingFinished();
     bool PickerTextComplete() const;
@@ -172,10 +179,9 @@ private:
     std::unique_ptr<Ui::TForm1> FUi;
     bool FActivated = false;
     bool FPlaced = false;
-    bool FSouthern = false;
-    QDate FOpenOn;
-    mutable QDate FShownDate;
-    int FWheelAngle = 0;  // eighths of a degree turned and not yet taken as a month
+    // The date shown (the picker's last whole date), the range, the southern view, the
+    // wheel's turn not yet taken as a month.
+    mutable window_core::TWindowCore FCore;
     QPointer<QMessageBox> FErrorBox;
 
     // The page on the surface: what it was drawn for.
@@ -190,7 +196,7 @@ private:
     TPageKey FPageKey;
     int FDescribedYear = 0, FDescribedMonth = 0;
     std::unique_ptr<civil::TIanaZone> FZone;  // the zone of local times
-    std::unique_ptr<day_details::TMonthDetails> FDetails;
+    window_core::TDetailsCache FDetails;
     // The opening month's, while it is being made in FZone.
     std::future<std::unique_ptr<day_details::TMonthDetails>> FPreparedDetails;
     QTimer* FMonthTextsTimer = nullptr;

@@ -56,8 +56,7 @@ TWindowArgs Parse(const std::vector<std::string>& Args)
                             (Text.size() == 7 || ReadNumber(Text.substr(8, 2), 2, Day));
         if (!Shaped)
             return Failure("bad date " + rtl::QuoteArgument(Arg) + ": expected YYYY-MM or YYYY-MM-DD");
-        if (Year < 1 || Month < 1 || Month > 12 || Day < 1 ||
-            Day > static_cast<int>(rtl::detail::DaysInMonth(static_cast<unsigned>(Year), static_cast<unsigned>(Month))))
+        if (Year < 1 || !rtl::IsValidDate(Year, Month, Day))
             return Failure("bad date " + rtl::QuoteArgument(Arg) + ": no such day in the Gregorian calendar");
         if (Year < FirstYear || Year > LastYear)
             return Failure("date " + rtl::QuoteArgument(Arg) + " out of the window's range 0100-01-01 to 9999-12-31");

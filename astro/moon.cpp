@@ -42,18 +42,8 @@ Extended CalendarDateToJD(Calendar Kind, std::uint16_t Year, std::uint16_t Month
     const std::int32_t A = Y / 100;
     if (M > 14)
         throw rtl::EConvertError(CalendarError);
-    std::int32_t LastDay;
-    switch (M) {
-    case 4: case 6: case 9: case 11:
-        LastDay = 30;
-        break;
-    case 14:  // February of the year Y + 1
-        LastDay = IsLeap(Kind, Y + 1) ? 29 : 28;
-        break;
-    default:
-        LastDay = 31;
-        break;
-    }
+    // Months 13 and 14 are January and February of the year Y + 1.
+    const std::int32_t LastDay = rtl::MonthLength(IsLeap(Kind, M > 12 ? Y + 1 : Y), M > 12 ? M - 12 : M);
     if (Day < 1 || Day > LastDay)
         throw rtl::EConvertError(CalendarError);
     const std::int32_t B = Kind == Calendar::Gregorian ? 2 - A + A / 4 : 0;

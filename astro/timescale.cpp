@@ -30,19 +30,11 @@ Extended LongTermParabola(Extended DecimalYear, Extended Constant)
            ParabolaCosineAmplitude * std::cos(ParabolaCosineFrequency * (u + ParabolaCosinePhase)) + Constant;
 }
 
-// Floor division of a day count, for the proleptic years before 1 too.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-}
-
 // The TDateTime of 1 January 00:00 of a proleptic Gregorian year (any year, 0 and
 // negative ones in the astronomical count too).
 TDateTime NewYear(std::int64_t Year)
 {
-    const std::int64_t y = Year - 1;
-    const std::int64_t Days = 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) + 1;
-    return static_cast<TDateTime>(Days - rtl::detail::DateDelta);
+    return static_cast<TDateTime>(rtl::DayNumber(Year, 1, 1) - rtl::detail::DateDelta);
 }
 
 }  // namespace

@@ -35,9 +35,7 @@ bool IsValidDate(int Year, int Month, int Day)
 {
     if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1)
         return false;
-    constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool Leap = rtl::IsLeapYear(Year);
-    return Day <= (Month == 2 && Leap ? 29 : Days[Month - 1]);
+    return rtl::IsValidDate(Year, Month, Day);
 }
 
 // Parses "YYYY-MM" and, with WithDay, "-DD" after it; returns how many characters it read.

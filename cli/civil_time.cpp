@@ -16,11 +16,6 @@ namespace cli {
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
-{
-    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-}
-
 std::string OffsetText(std::int32_t Offset)
 {
     const char Sign = Offset < 0 ? '-' : '+';
@@ -44,17 +39,9 @@ std::string DateText(const CalendarDate& Date)
 
 CalendarDate DateOfDay(std::int64_t Day)
 {
-    // H. Hinnant's civil_from_days, on days since 1970-01-01.
-    const std::int64_t z = Day - 25569 + 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)};
+    const rtl::TCivilDate Date = rtl::CivilDate(Day + rtl::detail::DateDelta);
+    return {static_cast<std::uint16_t>(Date.Year), static_cast<std::uint16_t>(Date.Month),
+            static_cast<std::uint16_t>(Date.Day)};
 }
 
 rtl::TDateTime NowUniversal()
@@ -210,7 +197,7 @@ TPeriod ParsePeriod(std::string_view Text, std::string_view What)
     }
     if (Text.size() == 7) {
         const YearMonth Month = ParseYearMonth(Text, What);
-        const auto Days = static_cast<std::uint16_t>(rtl::detail::DaysInMonth(Month.Year, Month.Month));
+        const auto Days = static_cast<std::uint16_t>(rtl::DaysInMonth(Month.Year, Month.Month));
         return {{Month.Year, Month.Month, 1}, {Month.Year, Month.Month, Days}, false};
     }
     if (Text.size() != 10)

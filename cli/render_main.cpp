@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/page_geometry.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
 #include "cli/args.h"
@@ -37,11 +38,12 @@
 
 namespace {
 
-// The paint box of the window: 865 x 622 less the 41-pixel panel below it.
-constexpr int PageWidth = 865, PageHeight = 581;
+// The paint box of the window (app/core/page_geometry.h).
+using page_geometry::PageWidth;
+using page_geometry::PageHeight;
 
 // The phase picture sheet, compiled into the program as the window's.
-constexpr QSize SheetSize(602, 315);
+constexpr QSize SheetSize(page_geometry::SheetWidth, page_geometry::SheetHeight);
 
 void IsolateFromTheDesktop()
 {

@@ -34,36 +34,10 @@ std::int32_t DaysSinceYearOne(TDateTime DateTime)
 
 void DecodeDate(TDateTime DateTime, std::uint16_t& Year, std::uint16_t& Month, std::uint16_t& Day)
 {
-    // Peel off 400-, 100-, 4- and 1-year cycles of 146097, 36524, 1461 and 365 days.
-    constexpr std::int32_t D1 = 365, D4 = D1 * 4 + 1, D100 = D4 * 25 - 1, D400 = D100 * 4 + 1;
-    std::int32_t T = DaysSinceYearOne(DateTime);
-    std::int32_t Y = 1;
-    Y += T / D400 * 400;
-    T %= D400;
-    std::int32_t I = T / D100;
-    T %= D100;
-    if (I == 4) {  // the last day of a 400-year cycle
-        I = 3;
-        T += D100;
-    }
-    Y += I * 100;
-    Y += T / D4 * 4;
-    T %= D4;
-    I = T / D1;
-    T %= D1;
-    if (I == 4) {  // the last day of a leap cycle
-        I = 3;
-        T += D1;
-    }
-    Y += I;
-    unsigned M = 1;
-    while (T >= static_cast<std::int32_t>(detail::DaysInMonth(Y, M))) {
-        T -= static_cast<std::int32_t>(detail::DaysInMonth(Y, M));
-        ++M;
-    }
-    Year = static_cast<std::uint16_t>(Y);
-    Month = static_cast<std::uint16_t>(M);
-    Day = static_cast<std::uint16_t>(T + 1);
+    const TCivilDate Date = CivilDate(DaysSinceYearOne(DateTime) + 1);
+    Year = static_cast<std::uint16_t>(Date.Year);
+    Month = static_cast<std::uint16_t>(Date.Month);
+    Day = static_cast<std::uint16_t>(Date.Day);
 }
 
 int DayOfWeek(TDateTime DateTime)

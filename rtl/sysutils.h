@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "rtl/calendar.h"
+
 namespace rtl {
 
 // Days since 1899-12-30 00:00, the fraction the time of day.
@@ -47,36 +49,11 @@ public:
     EAbstractError() : Exception("Abstract Error") {}
 };
 
-// True for a leap year of the proleptic Gregorian calendar: divisible by 4, and
-// either not by 100 or by 400. The one rule the library, the page and the command
-// line decide leap years by. Signed, so that a year before year 1 (astronomical
-// numbering: 0 is 1 BC) is divided as the integer it is.
-constexpr bool IsLeapYear(int Year)
-{
-    return Year % 4 == 0 && (Year % 100 != 0 || Year % 400 == 0);
-}
-
 namespace detail {
 
 // The platform's day count of 1899-12-30, the day TDateTime 0 stands for, when
-// 0001-01-01 is day 1.
+// 0001-01-01 is day 1 (rtl/calendar.h's DayNumber).
 inline constexpr std::int32_t DateDelta = 693594;
-
-// The rule's former name, for callers that still use it.
-using rtl::IsLeapYear;
-
-// Month 1..12.
-constexpr unsigned DaysInMonth(unsigned Year, unsigned Month)
-{
-    switch (Month) {
-    case 2:
-        return IsLeapYear(static_cast<int>(Year)) ? 29 : 28;
-    case 4: case 6: case 9: case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
 
 [[noreturn]] void ThrowInvalidDate(unsigned Year, unsigned Month, unsigned Day);
 
@@ -86,15 +63,9 @@ constexpr unsigned DaysInMonth(unsigned Year, unsigned Month)
 // year outside 1..9999, a month outside 1..12 or a day not in that month.
 constexpr TDateTime EncodeDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day)
 {
-    if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 ||
-        Day > detail::DaysInMonth(Year, Month))
+    if (Year < 1 || Year > 9999 || !IsValidDate(Year, Month, Day))
         detail::ThrowInvalidDate(Year, Month, Day);
-    std::int32_t DayOfYear = Day;
-    for (unsigned m = 1; m < Month; ++m)
-        DayOfYear += static_cast<std::int32_t>(detail::DaysInMonth(Year, m));
-    const std::int32_t y = Year - 1;
-    const std::int32_t Days = y * 365 + y / 4 - y / 100 + y / 400 + DayOfYear;
-    return static_cast<TDateTime>(Days - detail::DateDelta);
+    return static_cast<TDateTime>(DayNumber(Year, Month, Day) - detail::DateDelta);
 }
 
 // Splits a TDateTime into its Gregorian year, month (1..12) and day; the time of day

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         const day_details::TMonthDetails Details(Year, Month, *Zone);
         const auto Lines = Details.PhaseLines();
         std::printf("line1 %s\nline2 %s\n", Lines[0].c_str(), Lines[1].c_str());
-        for (int Day = 1; Day <= static_cast<int>(rtl::detail::DaysInMonth(Year, Month)); ++Day) {
+        for (int Day = 1; Day <= rtl::DaysInMonth(Year, Month); ++Day) {
             std::string Text = Details.DayText(Day);
             for (char& c : Text)
                 if (c == '\n')

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "page_sizes.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
 #include "rtl/sysutils.h"
@@ -28,7 +29,7 @@ void EnsureApplication()
 // The page of Picked for a paint box of Width x Height, on a target first filled with
 // magenta, a colour the page never uses: whatever the page leaves undrawn shows.
 // With a Sheet the page carries its phase pictures.
-inline QImage RenderPage(rtl::TDateTime Picked, int Width = 865, int Height = 581, QImage* Sheet = nullptr)
+inline QImage RenderPage(rtl::TDateTime Picked, int Width = page_sizes::PageWidth, int Height = page_sizes::PageHeight, QImage* Sheet = nullptr)
 {
     QImage Page(Width, Height, QImage::Format_RGB32);
     Page.fill(QColor(255, 0, 255));

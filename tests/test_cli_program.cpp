@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "nine_decimal_ages.h"
 #include "known_months.h"
 #include "run_program.h"
 
@@ -129,19 +130,16 @@ TEST(CliProgram, TheReadmesExamplesAsPrinted)
 
 TEST(CliProgram, AgesOverTheCenturiesToTheLastPrintedDecimal)
 {
-    // The values of MoonAge.AsPrintedWithNineDecimalsOverTheCenturies, through the
+    // The values of MoonAge.AsPrintedWithNineDecimalsOverTheCenturies (this library's
+    // own output, kept to catch a change: tests/nine_decimal_ages.h), through the
     // command line's parsing and printing.
-    struct Case { const char* Instant; const char* Age; };
-    const Case Cases[] = {
-        {"1000-01-01T12:00", "17.156407879\tTT\n"},
-        {"1900-01-01T12:00", "29.444788869\tTT\n"},
-        {"2100-12-31T12:00", "0.560136941\tTT\n"},
-        {"9999-12-31T12:00", "29.171546732\tTT\n"},
-    };
-    for (const Case& c : Cases) {
-        const ProgramResult Result = Cli({"age", c.Instant});
+    for (const NineDecimalAge& c : NineDecimalAges()) {
+        char Instant[32];
+        std::snprintf(Instant, sizeof Instant, "%04u-%02u-%02uT12:00", unsigned{c.Year}, unsigned{c.Month},
+                      unsigned{c.Day});
+        const ProgramResult Result = Cli({"age", Instant});
         EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
-        EXPECT_EQ(Result.Out, c.Age) << c.Instant;
+        EXPECT_EQ(Result.Out, std::string(c.Age) + "\tTT\n") << Instant;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "page_sizes.h"
 #include "page_render.h"
 #include "run_program.h"
 #include "temp_folder.h"
@@ -94,8 +95,8 @@ TEST_F(Render, WritesThePageTheWindowShows)
         ASSERT_EQ(Bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         QImage Page;
         ASSERT_TRUE(Page.loadFromData(reinterpret_cast<const uchar*>(Bytes.data()), static_cast<int>(Bytes.size()), "PNG"));
-        EXPECT_EQ(Page.size(), QSize(865, 581));
-        EXPECT_EQ(Page.convertToFormat(QImage::Format_RGB32), RenderPage(c.Picked, 865, 581, &Sheet));
+        EXPECT_EQ(Page.size(), QSize(page_sizes::PageWidth, page_sizes::PageHeight));
+        EXPECT_EQ(Page.convertToFormat(QImage::Format_RGB32), RenderPage(c.Picked, page_sizes::PageWidth, page_sizes::PageHeight, &Sheet));
         EXPECT_EQ(Entries(), std::vector<std::string>{c.File}) << "no temporary file left";
     }
 }
@@ -113,7 +114,7 @@ TEST_F(Render, TodayDrawsTheWindowsMarker)
     const QImage WithMarker = Decode(ReadWholeFile(Marked)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(Page.size(), WithMarker.size());
     const rtl::TDateTime Picked = rtl::EncodeDate(2026, 12, 24);
-    const vcl::TRect Cell = uzeffor_russ::DayCellRect(Picked, 865, 581, 24);
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(Picked, page_sizes::PageWidth, page_sizes::PageHeight, 24);
     const QRgb Amber = qRgb(255, 196, 0);
     int Changed = 0;
     for (int y = 0; y < Page.height(); ++y) {
@@ -212,7 +213,7 @@ TEST_F(Render, OneMonthPageEqualsTheCommittedImage)
 {
     EnsureApplication<QGuiApplication>();
     const QImage Golden = Decode(ReadWholeFile(LUNACAL_GOLDEN "/page_2017-11.png"));
-    ASSERT_EQ(Golden.size(), QSize(865, 581));
+    ASSERT_EQ(Golden.size(), QSize(page_sizes::PageWidth, page_sizes::PageHeight));
     const std::string Out = (Folder / "page.png").string();
     const ProgramResult Result = Cli({"render", "2017-11", "-o", Out});
     ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
@@ -254,7 +255,7 @@ TEST_F(Render, TheExtensionChoosesTheFormat)
         const std::string Bytes = ReadWholeFile(Out);
         EXPECT_TRUE(StartsWith(Bytes, c.Signature));
         const QImage Page = Decode(Bytes);
-        ASSERT_EQ(Page.size(), QSize(865, 581));
+        ASSERT_EQ(Page.size(), QSize(page_sizes::PageWidth, page_sizes::PageHeight));
         if (c.Exact) {
             EXPECT_EQ(Page, Reference);
         }

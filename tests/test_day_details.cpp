@@ -1,5 +1,7 @@
 // The day details both front ends show: a day's tooltip and the month's phases in the
-// panel, on days whose events the almanacs give (times to the minute, local time).
+// panel (times to the minute, local time). The phases' instants are the Swiss
+// Ephemeris's (DE431) to the minute; the texts around them are the window's own,
+// kept to catch a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,10 +29,11 @@ const std::string Nbsp = "\u00A0";
 
 TEST(DayDetails, TheTooltipOfADay)
 {
-    // Full moon 2026-12-24 01:28 UT, a supermoon, with the perigee 08:32 UT at
-    // 356 641 km the same day; new moon 2026-12-09 00:52 UT; first quarter
-    // 2026-12-17 05:43 UT; new moon 2017-11-18 11:42 UT (the age 0.010577882 at
-    // noon TT, as lunacal-cli month prints it).
+    // The Swiss Ephemeris's (DE431) instants, to the minute: full moon 2026-12-24
+    // 01:28 UT, a supermoon, with the perigee the same day (08:34 UT in this theory,
+    // 08:38 in the Swiss Ephemeris); new moon 2026-12-09 00:52 UT; first quarter
+    // 2026-12-17 05:43 UT; new moon 2017-11-18 11:42 UT. The ages (0.010577882 at noon
+    // TT, as lunacal-cli month prints it) are this library's own, kept to catch a change.
     struct DayCase {
         const char* What;
         const char* Zone;
@@ -88,8 +91,10 @@ TEST(DayDetails, TheLitFractionAndTheDistanceOfTheFullMoonDay)
     // Near the perigee of 356 641 km.
     const std::string Distance = Got[4].substr(std::string("Расстояние ").size());
     ASSERT_EQ(Distance.rfind("35", 0), 0u) << Distance;
-    // "Перигей в HH:MM, NNN NNN км": within a few minutes and 30 km of the almanac's
-    // 11:32 (Moscow) and 356 641 km; the series behind it is truncated.
+    // "Перигей в HH:MM, NNN NNN км": within 3 minutes and 30 km of 11:32 (Moscow) and
+    // 356 641 km, the figures this test was first written with (their source is not
+    // recorded); the Swiss Ephemeris (DE431) gives 11:38 and 356 648 km, this theory,
+    // whose series are truncated, 11:34.
     const std::string& Perigee = Got[6];
     ASSERT_EQ(Perigee.rfind("Перигей в 11:", 0), 0u) << Perigee;
     const int Minute = std::atoi(Perigee.substr(std::string("Перигей в 11:").size(), 2).c_str());

@@ -174,8 +174,12 @@ TEST(MoonEvents, SpansAskedSeparatelyJoinExactly)
     EXPECT_GE(Whole.size(), 49u + 26u);
 }
 
-// December 2026 in UT, as printed in the almanacs to the minute (the new moon of the
-// 9th 00:52, the full moon of the 24th 01:28, a supermoon).
+// December 2026 in UT. The five principal phases are the Swiss Ephemeris's (DE431,
+// through its public API, rounded to the minute: the new moon of the 9th 00:52, the
+// full moon of the 24th 01:28, a supermoon). The apogee of the 11th 06:46 and the
+// perigee of the 24th 08:34 are this theory's own instants, kept to catch a change:
+// the Swiss Ephemeris puts them at 06:59 and 08:38 (the apsides' accuracy against it
+// is test_accuracy_swe's, within half an hour).
 TEST(MoonEvents, December2026)
 {
     const struct {

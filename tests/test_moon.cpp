@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "nine_decimal_ages.h"
 #include "astro/moon.h"
 #include "astro/tolm_math.h"
 #include "astro/vsop.h"
@@ -271,19 +272,9 @@ TEST(MoonAge, FarFromJ2000)
 
 TEST(MoonAge, AsPrintedWithNineDecimalsOverTheCenturies)
 {
-    // The ages as lunacal-cli prints them (%.9Lf), computed once by this library when
-    // these rows were written; its ages are kept bit-identical from build to build, and
-    // those of 1000 and 3000 are the independent values of FarFromJ2000, rounded. A
-    // changed coefficient of any of the series (VSOP87's too) or a changed order of
-    // operations moves the last decimal of most of them.
-    struct PrintedCase { std::uint16_t Year, Month, Day; const char* Age; };
-    const PrintedCase Cases[] = {
-        {1, 1, 1, "20.154910750"},       {1000, 1, 1, "17.156407879"},   {1582, 10, 15, "18.936589874"},
-        {1900, 1, 1, "29.444788869"},    {1969, 7, 20, "5.406817033"},   {2000, 1, 1, "24.850541531"},
-        {2017, 11, 18, "0.010577882"},   {2050, 6, 30, "10.288631550"},  {2100, 12, 31, "0.560136941"},
-        {3000, 1, 1, "3.214457612"},     {9999, 12, 31, "29.171546732"},
-    };
-    for (const PrintedCase& c : Cases) {
+    // The ages as lunacal-cli prints them (%.9Lf): this library's own output, kept to
+    // catch a change (tests/nine_decimal_ages.h).
+    for (const NineDecimalAge& c : NineDecimalAges()) {
         char Printed[32];
         std::snprintf(Printed, sizeof Printed, "%.9Lf", MoonAge(Noon(c.Year, c.Month, c.Day)));
         EXPECT_EQ(std::string(Printed), c.Age) << c.Year << "-" << c.Month << "-" << c.Day << " 12:00";

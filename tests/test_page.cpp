@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "page_sizes.h"
 #include "astro/phases.h"
 #include "known_months.h"
 #include "leap_years.h"
@@ -19,8 +20,12 @@
 
 namespace {
 
-using uzeffor_russ::MonthLength;
-using uzeffor_russ::YearIsLeap;
+// The calendar the page counts its days by (rtl/calendar.h).
+using rtl::MonthLength;
+constexpr bool YearIsLeap(int Year)
+{
+    return rtl::IsLeapYear(Year);
+}
 
 constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000, Grey = 0xFF808080;
 constexpr QRgb PaleYellow = 0xFFFFFFA0;  // red 255, green 255, blue 160
@@ -237,7 +242,7 @@ TEST_F(Page, DayNumbersOfTheMonthCases)
         {1900, 2, 4, 28, "common: divisible by 100"},
         {2023, 2, 3, 28, "common"},
     };
-    const Geometry g(865, 581);
+    const Geometry g(page_sizes::PageWidth, page_sizes::PageHeight);
     for (const MonthCase& c : Cases) {
         SCOPED_TRACE(testing::Message() << c.Year << "-" << c.Month << ": " << c.Why);
         EXPECT_EQ(uzeffor_russ::FirstDayPosition(Day(c.Year, c.Month, 15)), c.First);
@@ -272,19 +277,19 @@ TEST_F(Page, DayNumbersOfTheMonthCases)
 
 TEST_F(Page, TheDayPickedChangesNothing)
 {
-    QImage Sheet = QImage(602, 315, QImage::Format_RGB32);
+    QImage Sheet = QImage(page_sizes::SheetWidth, page_sizes::SheetHeight, QImage::Format_RGB32);
     Sheet.fill(QColor(90, 90, 90));
-    const QImage First = RenderPage(Day(2024, 7, 1), 865, 581, &Sheet);
+    const QImage First = RenderPage(Day(2024, 7, 1), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet);
     for (const rtl::TDateTime Picked : {Day(2024, 7, 15), Day(2024, 7, 31), Day(2024, 7, 20) + 0.6278256944})
-        EXPECT_EQ(RenderPage(Picked, 865, 581, &Sheet), First) << Picked;
-    EXPECT_NE(RenderPage(Day(2024, 8, 1), 865, 581, &Sheet), First);
+        EXPECT_EQ(RenderPage(Picked, page_sizes::PageWidth, page_sizes::PageHeight, &Sheet), First) << Picked;
+    EXPECT_NE(RenderPage(Day(2024, 8, 1), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet), First);
 }
 
 TEST_F(Page, EachDayGetsItsPhasePicture)
 {
     // A sheet whose every pixel tells where it came from: picture k's square holds
     // (9k, 4x, 4y) for the pixel (x, y) of the square; around the squares magenta.
-    QImage Sheet(602, 315, QImage::Format_RGB32);
+    QImage Sheet(page_sizes::SheetWidth, page_sizes::SheetHeight, QImage::Format_RGB32);
     Sheet.fill(QColor(255, 0, 255));
     for (int k = 0; k < 28; ++k)
         for (int y = 0; y < 52; ++y)
@@ -297,10 +302,10 @@ TEST_F(Page, EachDayGetsItsPhasePicture)
     std::vector<MonthCase> Months = {{2024, 9, nullptr}, {2025, 3, nullptr}, {2024, 2, nullptr}};
     for (const KnownMonth& Known : KnownMonths())
         Months.push_back({Known.Year, Known.Month, &Known});
-    const Geometry g(865, 581);
+    const Geometry g(page_sizes::PageWidth, page_sizes::PageHeight);
     for (const MonthCase& mc : Months) {
         SCOPED_TRACE(testing::Message() << mc.Year << "-" << mc.Month);
-        const QImage P = RenderPage(Day(mc.Year, mc.Month, 1), 865, 581, &Sheet);
+        const QImage P = RenderPage(Day(mc.Year, mc.Month, 1), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet);
         const QImage Bare = RenderPage(Day(mc.Year, mc.Month, 1));
         const int First = uzeffor_russ::FirstDayPosition(Day(mc.Year, mc.Month, 1));
         const auto Pictures = phases::MonthPictures(static_cast<std::uint16_t>(mc.Year),
@@ -369,7 +374,7 @@ TEST_F(Page, DrawingLayerRectangleExcludesRightAndBottomEdges)
 // original as it was, and a bitmap grown past a page keeps what it had.
 TEST_F(Page, DrawingLayerImagesOfEverySize)
 {
-    for (const QSize Size : {QSize(1, 1), QSize(400, 300), QSize(865, 581), QSize(1730, 1162)}) {
+    for (const QSize Size : {QSize(1, 1), QSize(400, 300), QSize(page_sizes::PageWidth, page_sizes::PageHeight), QSize(1730, 1162)}) {
         SCOPED_TRACE(std::to_string(Size.width()) + " x " + std::to_string(Size.height()));
         QImage Image = vcl::qt::NewOpaqueImage(Size.width(), Size.height());
         ASSERT_FALSE(Image.isNull());
@@ -392,8 +397,8 @@ TEST_F(Page, DrawingLayerImagesOfEverySize)
     Bitmap.SetHeight(100);
     Bitmap.Canvas().Brush.Color = vcl::clRed;
     Bitmap.Canvas().Rectangle(10, 10, 20, 20);
-    Bitmap.SetWidth(865);
-    Bitmap.SetHeight(581);
+    Bitmap.SetWidth(page_sizes::PageWidth);
+    Bitmap.SetHeight(page_sizes::PageHeight);
     EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 15, 15, Red);
     EXPECT_PIXEL(vcl::qt::BitmapImage(Bitmap), 864, 580, White);
 }

@@ -21,7 +21,7 @@ TEST(EncodeDecodeDate, RoundTripsEveryDayFromYearOneToYear9999)
     TDateTime Expected = First;
     for (unsigned Year = 1; Year <= 9999; ++Year)
         for (unsigned Month = 1; Month <= 12; ++Month) {
-            const unsigned Days = rtl::detail::DaysInMonth(Year, Month);
+            const auto Days = static_cast<unsigned>(rtl::DaysInMonth(Year, Month));
             for (unsigned Day = 1; Day <= Days; ++Day, Expected += 1) {
                 const auto y = static_cast<std::uint16_t>(Year), m = static_cast<std::uint16_t>(Month),
                            d = static_cast<std::uint16_t>(Day);
@@ -68,7 +68,7 @@ TEST(EncodeDate, LeapDaysOfTheLeapYearsOnly)
         SCOPED_TRACE(testing::Message() << c.Year << ": " << c.Why);
         const auto Year = static_cast<std::uint16_t>(c.Year);
         EXPECT_EQ(rtl::IsLeapYear(c.Year), c.Gregorian);
-        EXPECT_EQ(rtl::detail::DaysInMonth(Year, 2), c.Gregorian ? 29u : 28u);
+        EXPECT_EQ(rtl::DaysInMonth(Year, 2), c.Gregorian ? 29 : 28);
         if (c.Gregorian)
             EXPECT_EQ(rtl::EncodeDate(Year, 2, 29), rtl::EncodeDate(Year, 2, 28) + 1);
         else
@@ -203,4 +203,59 @@ TEST(QuoteArgument, EveryControlAndEveryInvalidSequenceEscaped)
     };
     for (const Case& c : Cases)
         EXPECT_EQ(rtl::QuoteArgument(c.Text), c.Quoted) << c.Quoted;
+}
+
+// The calendar module (rtl/calendar.h): day numbers against Julian Days from Meeus,
+// Astronomical Algorithms (2nd ed.), chapter 7 (JD 2451544.5 is 2000 January 1.0;
+// 0001-01-01 of the proleptic Gregorian calendar is JD 1721425.5; JD 0 is -4713
+// November 24, 12:00 in the proleptic Gregorian calendar), so that day number =
+// JD - 1721424.5 at 00:00; 1899-12-30 is the platform's TDateTime 0; the days of
+// 1582-10-15, 2024-02-29 and 9999-12-31 are counted by Python's datetime.date
+// (proleptic Gregorian, 0001-01-01 ordinal 1).
+TEST(Calendar, DayNumbersAreJulianDaysFromYearOne)
+{
+    struct TDayCase {
+        std::int64_t Year;
+        int Month, Day;
+        std::int64_t Number;
+    };
+    const TDayCase Cases[] = {
+        {1, 1, 1, 1},          {2000, 1, 1, 730120},   {1899, 12, 30, 693594},
+        {0, 1, 1, -365},       {-4713, 11, 24, -1721425}, {9999, 12, 31, 3652059},
+        {1582, 10, 15, 577736}, {2024, 2, 29, 738945},
+    };
+    for (const TDayCase& c : Cases) {
+        EXPECT_EQ(rtl::DayNumber(c.Year, c.Month, c.Day), c.Number) << c.Year << "-" << c.Month << "-" << c.Day;
+        EXPECT_EQ(rtl::CivilDate(c.Number), (rtl::TCivilDate{c.Year, c.Month, c.Day})) << c.Number;
+    }
+    // Every day of 2,000 years around year 0 (the leap years -4, 0, 4, and 100, 400
+    // not and so) goes there and back, one after the other.
+    for (std::int64_t Number = rtl::DayNumber(-1000, 1, 1); Number < rtl::DayNumber(1000, 1, 1); ++Number) {
+        const rtl::TCivilDate Date = rtl::CivilDate(Number);
+        ASSERT_TRUE(rtl::IsValidDate(Date.Year, Date.Month, Date.Day)) << Number;
+        ASSERT_EQ(rtl::DayNumber(Date.Year, Date.Month, Date.Day), Number);
+        const rtl::TCivilDate Next = rtl::CivilDate(Number + 1);
+        ASSERT_TRUE(Next.Day == Date.Day + 1 || (Next.Day == 1 && Date.Day == rtl::DaysInMonth(Date.Year, Date.Month)))
+            << Number;
+    }
+}
+
+TEST(Calendar, MonthsOnAndBack)
+{
+    struct TMonthCase {
+        rtl::TCivilDate From;
+        std::int64_t Months;
+        rtl::TCivilDate To;
+    };
+    const TMonthCase Cases[] = {
+        {{2027, 1, 31}, 1, {2027, 2, 28}},  {{2024, 1, 31}, 1, {2024, 2, 29}}, {{2024, 2, 29}, 12, {2025, 2, 28}},
+        {{2027, 1, 15}, -1, {2026, 12, 15}}, {{1, 1, 1}, -1, {0, 12, 1}},      {{2026, 12, 24}, 2000, {2193, 8, 24}},
+        {{-1, 3, 31}, -1, {-1, 2, 28}},      {{0, 3, 31}, -1, {0, 2, 29}},
+    };
+    for (const TMonthCase& c : Cases)
+        EXPECT_EQ(rtl::AddMonths(c.From, c.Months), c.To) << c.From.Year << "-" << c.From.Month << " + " << c.Months;
+    EXPECT_EQ(rtl::DaysInMonth(2023, 13), 0);
+    EXPECT_EQ(rtl::DaysInMonth(2023, 0), 0);
+    EXPECT_FALSE(rtl::IsValidDate(2023, 2, 29));
+    EXPECT_FALSE(rtl::IsValidDate(2023, 1, 0));
 }

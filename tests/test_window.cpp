@@ -34,6 +34,7 @@
 
 #include <algorithm>
 
+#include "page_sizes.h"
 #include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
@@ -72,7 +73,7 @@ protected:
     {
         QImage Sheet = QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32);
         // Days since 1899-12-30, whose Julian day number is 2415019.
-        return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), 865, 581, &Sheet);
+        return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet);
     }
 
     // Today by Qt's clock, not by the run-time library's Date the window uses.
@@ -108,9 +109,9 @@ TEST_F(Window, FixedFrameWithTheCloseBoxOnly)
     EXPECT_TRUE(Flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(Flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(Flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(Form.size(), QSize(865, 622));
-    EXPECT_EQ(Form.minimumSize(), QSize(865, 622));
-    EXPECT_EQ(Form.maximumSize(), QSize(865, 622));
+    EXPECT_EQ(Form.size(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight));
+    EXPECT_EQ(Form.minimumSize(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight));
+    EXPECT_EQ(Form.maximumSize(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight));
     EXPECT_EQ(Form.palette().color(QPalette::Window), QColor(Qt::white));
 
     Form.show();
@@ -129,10 +130,10 @@ TEST_F(Window, ComponentsAsTheFormDescribesThem)
     TForm1 Form;
     struct ComponentCase { QWidget* Widget; const char* Name; QWidget* Parent; QRect Geometry; bool Visible; };
     const ComponentCase Cases[] = {
-        {Form.Paintbox1, "Paintbox1", &Form, {0, 0, 865, 581}, true},
-        {Form.Panel1, "Panel1", &Form, {0, 581, 865, 41}, true},
+        {Form.Paintbox1, "Paintbox1", &Form, {0, 0, page_sizes::PageWidth, page_sizes::PageHeight}, true},
+        {Form.Panel1, "Panel1", &Form, {0, page_sizes::PageHeight, page_sizes::PageWidth, page_sizes::PanelHeight}, true},
         {Form.mc1, "mc1", Form.Panel1, {201, 10, 129, 24}, true},
-        {Form.image1, "image1", &Form, {12, 16, 602, 315}, false},
+        {Form.image1, "image1", &Form, {12, 16, page_sizes::SheetWidth, page_sizes::SheetHeight}, false},
     };
     Form.show();
     for (const ComponentCase& c : Cases) {
@@ -156,7 +157,7 @@ TEST_F(Window, ComponentsAsTheFormDescribesThem)
     EXPECT_EQ(Form.mc1->minimumDate(), QDate(100, 1, 1)) << "the earliest date QDateEdit takes";
     EXPECT_EQ(Form.mc1->maximumDate(), QDate(9999, 12, 31));
     EXPECT_TRUE(Form.mc1->displayFormat().contains(QStringLiteral("yyyy"))) << Form.mc1->displayFormat().toStdString();
-    EXPECT_EQ(Form.image1->pixmap().size(), QSize(602, 315));
+    EXPECT_EQ(Form.image1->pixmap().size(), QSize(page_sizes::SheetWidth, page_sizes::SheetHeight));
     EXPECT_EQ(Form.focusWidget(), Form.mc1);
     for (QWidget* Other : {static_cast<QWidget*>(Form.Paintbox1), Form.Panel1, static_cast<QWidget*>(Form.label1)})
         EXPECT_EQ(Other->focusPolicy(), Qt::NoFocus) << Other->objectName().toStdString();
@@ -284,7 +285,7 @@ namespace {
 QRect PictureRect(QDate Date, int Day)
 {
     const vcl::TRect Cell = uzeffor_russ::DayCellRect(
-        static_cast<rtl::TDateTime>(Date.toJulianDay() - 2415019), 865, 581, Day);
+        static_cast<rtl::TDateTime>(Date.toJulianDay() - 2415019), page_sizes::PageWidth, page_sizes::PageHeight, Day);
     return QRect(Cell.Right - 61, Cell.Top + 20, 52, 52);
 }
 
@@ -420,9 +421,9 @@ TEST_F(Window, KeepsItsSizeWhenResizedFromOutside)
         QApplication::processEvents();
         QTest::qWait(10);
     }
-    EXPECT_EQ(Form.size(), QSize(865, 622));
-    EXPECT_EQ(Form.windowHandle()->size(), QSize(865, 622));
-    EXPECT_EQ(Form.Paintbox1->geometry(), QRect(0, 0, 865, 581));
+    EXPECT_EQ(Form.size(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight));
+    EXPECT_EQ(Form.windowHandle()->size(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight));
+    EXPECT_EQ(Form.Paintbox1->geometry(), QRect(0, 0, page_sizes::PageWidth, page_sizes::PageHeight));
 }
 
 TEST_F(Window, TodayIsFramedOnTheScreenAndNotOnThePage)
@@ -435,7 +436,7 @@ TEST_F(Window, TodayIsFramedOnTheScreenAndNotOnThePage)
 
     const QRect Frame = Form.TodayFrame();
     ASSERT_FALSE(Frame.isEmpty());
-    const vcl::TRect Cell = uzeffor_russ::DayCellRect(rtl::Date(), 865, 581, Today().day());
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(rtl::Date(), page_sizes::PageWidth, page_sizes::PageHeight, Today().day());
     EXPECT_TRUE(QRect(Cell.Left, Cell.Top, Cell.Width(), Cell.Height()).contains(Frame));
     const QImage Shown = Form.Paintbox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(Shown.size(), Page.size());
@@ -702,7 +703,7 @@ TEST_F(Window, AHoverOverADayShowsItsDetails)
     for (const int Day : {24, 17, 13}) {
         SCOPED_TRACE(Day);
         const vcl::TRect Cell = uzeffor_russ::DayCellRect(
-            static_cast<rtl::TDateTime>(Month.toJulianDay() - 2415019), 865, 581, Day);
+            static_cast<rtl::TDateTime>(Month.toJulianDay() - 2415019), page_sizes::PageWidth, page_sizes::PageHeight, Day);
         for (const QPoint At : {QPoint(Cell.Left + 5, Cell.Top + 5), QPoint(Cell.Right - 3, Cell.Bottom - 3)}) {
             EXPECT_EQ(Form.DayAt(At), Day);
             QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QScreen>
 
+#include "page_sizes.h"
 #include "app/uzeffor_russ.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
@@ -36,7 +37,7 @@ protected:
     static QImage ExpectedPage(QDate Picked)
     {
         QImage Sheet = QImage(QStringLiteral(":/phases.bmp")).convertToFormat(QImage::Format_RGB32);
-        return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), 865, 581, &Sheet);
+        return RenderPage(static_cast<rtl::TDateTime>(Picked.toJulianDay() - 2415019), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet);
     }
 };
 
@@ -50,8 +51,8 @@ TEST_F(WindowAtTwice, ThePageHasTwiceThePixelsAndTheSameGeometry)
     Form.show();
     QApplication::processEvents();
     ASSERT_EQ(Form.devicePixelRatioF(), 2.0);
-    EXPECT_EQ(Form.size(), QSize(865, 622)) << "logical pixels";
-    EXPECT_EQ(Form.Paintbox1->geometry(), QRect(0, 0, 865, 581));
+    EXPECT_EQ(Form.size(), QSize(page_sizes::ClientWidth, page_sizes::ClientHeight)) << "logical pixels";
+    EXPECT_EQ(Form.Paintbox1->geometry(), QRect(0, 0, page_sizes::PageWidth, page_sizes::PageHeight));
     EXPECT_EQ(Form.mc1->geometry(), QRect(201, 10, 129, 24));
 
     const QImage& Surface = Form.Paintbox1->Surface();
@@ -66,7 +67,7 @@ TEST_F(WindowAtTwice, ThePageHasTwiceThePixelsAndTheSameGeometry)
     const rtl::TDateTime Picked = static_cast<rtl::TDateTime>(Month.toJulianDay() - 2415019);
     QList<QRect> Texts = {QRect(55, 25, 756, 35), QRect(55, 62, 756, 35)};
     for (int Day = 1; Day <= 31; ++Day) {
-        const vcl::TRect Cell = uzeffor_russ::DayCellRect(Picked, 865, 581, Day);
+        const vcl::TRect Cell = uzeffor_russ::DayCellRect(Picked, page_sizes::PageWidth, page_sizes::PageHeight, Day);
         Texts << QRect(Cell.Left + 1, Cell.Top + 1, 40, 34);
     }
     int Compared = 0, Differing = 0;

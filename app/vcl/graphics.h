@@ -6,19 +6,39 @@
 // DIB sections (app/win32/graphics_gdi.cpp). The page code draws through it alone, so
 // the very same code draws the month on both.
 //
-// Conventions, as on the original platform:
+// The contract, which both back ends keep (tests/graphics_contract.cpp checks it on
+// each, the GDI one under Wine), as on the original platform where it says anything:
 // - Colours are TColor values $00BBGGRR (red in the low byte). A value with the high
 //   bit set is a system colour (clWindowText), resolved by the front end.
-// - Coordinates are whole pixels from the top-left corner of the canvas.
-// - Rectangle(X1, Y1, X2, Y2) fills with the brush and outlines with the pen (one
-//   pixel wide); the right and bottom edges are excluded: the outline's last column is
-//   X2 - 1, its last row Y2 - 1. No antialiasing.
+// - Coordinates are whole pixels from the top-left corner of the canvas; any int is
+//   taken, and what falls outside the canvas is clipped (not drawn), never an error.
+// - Rectangle(X1, Y1, X2, Y2) fills with the brush (bsClear: no fill) and outlines with
+//   the pen; the right and bottom edges are excluded: the outline's last column is
+//   X2 - 1, its last row Y2 - 1. Corners given the other way round (X2 < X1, Y2 < Y1)
+//   are swapped; a rectangle no pixel wide or high draws nothing. The outline is
+//   Pen.Width pixels wide inside the rectangle (a width of 0 or less is 1), as far as
+//   the rectangle is wide. No antialiasing.
 // - TextOut puts the top-left corner of the text cell at (X, Y), not the baseline; with
-//   the brush style bsClear the text has no background. Text is UTF-8.
+//   the brush style bsSolid the cell (TextWidth x the font's height) is filled with the
+//   brush first, with bsClear the text has no background. Text is UTF-8 (an invalid
+//   sequence shows as U+FFFD); no text draws nothing, and its TextWidth is 0.
 // - Font.Size is in points at 96 pixels per inch (18 pt = 24 px), so the page does not
-//   depend on the screen's resolution. Font.Name "Verdana" falls back to DejaVu Sans
+//   depend on the screen's resolution; a negative size counts as its magnitude and a
+//   size below a pixel as one pixel. Font.Name "Verdana" falls back to DejaVu Sans
 //   where Verdana is not installed.
-// - CopyRect copies pixels plainly, scaling only if the two rectangles differ in size.
+// - CopyRect copies pixels plainly, scaling only if the two rectangles differ in size
+//   (each source pixel then to its share of Dest, nearest neighbour). An empty or
+//   negative Dest or SourceRect copies nothing. A copy of the same size whose
+//   SourceRect reaches outside the source copies the part inside to the matching place
+//   in Dest and leaves the rest of Dest as it was; a scaled copy whose SourceRect is
+//   not inside the source copies nothing. A canvas may copy from itself.
+// - Draw(X, Y, Bitmap) is CopyRect of the whole bitmap to (X, Y); an empty bitmap
+//   draws nothing.
+// - A bitmap is 0 x 0 when made. SetWidth and SetHeight keep the pixels the old and
+//   the new size share and make the rest white; a negative size is 0 (nothing is
+//   lost: the bitmap is empty, and grown again it is white). An empty bitmap's canvas
+//   takes every call and draws nothing. Memory that cannot be had raises
+//   rtl::Exception, and the bitmap keeps its pixels.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +93,12 @@ struct TFont {
 };
 
 class TBitmap;
+
+// The part of a copy of SourceRect (on a source of SourceWidth x SourceHeight pixels)
+// to Dest that CopyRect makes, by the rules above: narrows both rectangles alike to
+// the part of the source inside it for a copy of the same size; false when nothing is
+// to be copied. The back ends call it before they copy.
+bool ClipCopy(TRect& Dest, TRect& SourceRect, int SourceWidth, int SourceHeight);
 
 // What a front end puts behind a canvas: a bitmap's pixels or a window's surface.
 struct TCanvasImpl;

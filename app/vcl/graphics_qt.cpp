@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRect>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstddef>
@@ -135,7 +136,12 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
     const QImage* From = Source.Impl().Image;
     if (!CanDraw(Image) || !CanDraw(From))
         return;
-    CopyPixels(*Image, ToQRect(Dest), *From, ToQRect(SourceRect));
+    // The source's size in the drawing layer's pixels.
+    const QSizeF Logical = From->deviceIndependentSize();
+    TRect To = Dest, FromRect = SourceRect;
+    if (!ClipCopy(To, FromRect, qFloor(Logical.width()), qFloor(Logical.height())))
+        return;
+    CopyPixels(*Image, ToQRect(To), *From, ToQRect(FromRect));
 }
 
 void TCanvas::Draw(int X, int Y, TBitmap& Graphic)

@@ -10,6 +10,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/core/page_geometry.h"
 #include "app/uzeffor_russ.h"
 #include "app/win32/graphics_gdi.h"
 
@@ -27,29 +28,23 @@ namespace {
 // The window's stored description, in pixels at 96 dpi.
 constexpr const wchar_t* FormClass = L"TForm1";
 constexpr const wchar_t* PanelClass = L"TPanel";
-constexpr const wchar_t* Caption = L"Календарь фаз Луны";
-constexpr int ClientWidth = 865;
-constexpr int ClientHeight = 622;
-constexpr int PanelHeight = 41;         // Panel1: alBottom, the full width
+using page_geometry::ClientWidth;
+using page_geometry::ClientHeight;
+using page_geometry::PanelHeight;       // Panel1: alBottom, the full width
+using page_geometry::PageHeight;        // Paintbox1: 865 x 581
 constexpr COLORREF PanelColor = 0xF0F0F0;  // shown only without visual styles
-constexpr const wchar_t* LabelCaption = L"Григорианский календарь";
 constexpr int LabelLeft = 16, LabelTop = 14;
 constexpr COLORREF LabelColor = 0x800000;  // clNavy
 constexpr int PickerLeft = 201, PickerTop = 10, PickerWidth = 129, PickerHeight = 24;
-// mc1's stored date, 5 December 2003 15:04:04, replaced by today's when the window
-// is first activated; only its time of day is ever seen (the picker keeps it).
+// mc1's stored date, 5 December 2003 15:04:04, replaced by the date to open on when
+// the window is first activated; only its time of day is ever seen (the picker keeps
+// it).
 constexpr SYSTEMTIME StoredDate = {2003, 12, 5, 5, 15, 4, 4, 0};
-// The first date of the picker's range (its calendar starts with the Gregorian reform
-// in Britain).
-constexpr rtl::TDateTime FirstPickerDate = rtl::EncodeDate(1752, 9, 14);
 
 constexpr const wchar_t* SheetResource = L"PHASES";
-constexpr int PageHeight = ClientHeight - PanelHeight;  // Paintbox1: 865 x 581
 // label2, the month's phases in two lines of 10-pixel text right of the picker.
 constexpr int PhasesLeft = 338, PhasesTop = 3, PhasesWidth = 524, PhasesHeight = 35;
 // The marker of today: a frame two pixels wide inside the cell's grey outline.
-// The context menu's commands.
-enum : UINT { CmdToday = 1, CmdSave, CmdPrint, CmdSouthern, CmdAbout };
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
 constexpr const wchar_t* SouthernValue = L"SouthernHemisphere";
 constexpr const wchar_t* IconResource = L"MAINICON";
@@ -71,32 +66,25 @@ HFONT MakeFont(const char* Face, int Height, BYTE CharSet)
 
 TForm1* Form1 = nullptr;  // the one instance, for the window procedures
 
-SYSTEMTIME ToSystemTime(rtl::TDateTime Instant)
+std::wstring Wide(std::string_view Utf8)
+{
+    return vcl::gdi::Utf8ToUtf16(std::string(Utf8));
+}
+
+rtl::TDateTime ToDateTime(const window_core::TDate& Date)
+{
+    return rtl::EncodeDate(static_cast<std::uint16_t>(Date.Year), static_cast<std::uint16_t>(Date.Month),
+                           static_cast<std::uint16_t>(Date.Day));
+}
+
+window_core::TDate FromDateTime(rtl::TDateTime Date)
 {
     std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(Instant, Year, Month, Day);
-    const double Fraction = Instant - std::floor(Instant);
-    const long long Milliseconds = std::min(86399999LL, std::llround(Fraction * 86400000.0));
-    SYSTEMTIME Time{};
-    Time.wYear = Year;
-    Time.wMonth = Month;
-    Time.wDay = Day;
-    Time.wHour = static_cast<WORD>(Milliseconds / 3600000);
-    Time.wMinute = static_cast<WORD>(Milliseconds / 60000 % 60);
-    Time.wSecond = static_cast<WORD>(Milliseconds / 1000 % 60);
-    Time.wMilliseconds = static_cast<WORD>(Milliseconds % 1000);
-    return Time;
+    rtl::DecodeDate(Date, Year, Month, Day);
+    return {Year, Month, Day};
 }
 
-long long Milliseconds(const SYSTEMTIME& Time)
-{
-    FILETIME File;
-    SystemTimeToFileTime(&Time, &File);
-    return static_cast<long long>((static_cast<unsigned long long>(File.dwHighDateTime) << 32 | File.dwLowDateTime) /
-                                  10000);
-}
-
-std::wstring Wide(const std::string& Utf8)
+std::wstring Lines(const std::string& Utf8)
 {
     std::wstring Text = vcl::gdi::Utf8ToUtf16(Utf8);
     // The controls break lines at CR LF.
@@ -111,23 +99,9 @@ std::wstring Wide(const std::string& Utf8)
 
 }  // namespace
 
-TWindowsZone::TWindowsZone()
+std::wstring ApplicationTitle()
 {
-    FKnown = GetDynamicTimeZoneInformation(&FZone) != TIME_ZONE_ID_INVALID;
-}
-
-std::int32_t TWindowsZone::OffsetSeconds(rtl::TDateTime Universal) const
-{
-    if (!FKnown)
-        return 0;
-    const SYSTEMTIME Utc = ToSystemTime(Universal);
-    SYSTEMTIME Local;
-    TIME_ZONE_INFORMATION Year{};
-    if (Utc.wYear < 1601 || Utc.wYear > 30827 ||
-        !GetTimeZoneInformationForYear(Utc.wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&FZone), &Year) ||
-        !SystemTimeToTzSpecificLocalTime(&Year, &Utc, &Local))
-        return static_cast<std::int32_t>(-FZone.Bias * 60);  // Bias: minutes west of UT
-    return static_cast<std::int32_t>((Milliseconds(Local) - Milliseconds(Utc)) / 1000);
+    return Wide(window_core::ApplicationTitle);
 }
 
 bool ReadSouthernSetting()
@@ -149,7 +123,8 @@ void WriteSouthernSetting(bool Southern)
     RegCloseKey(Key);
 }
 
-TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
+TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
+    : FInstance(Instance), FCore(window_core::WindowsPickerRange, OpenOn)
 {
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&Controls);
@@ -187,7 +162,7 @@ TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
 
     Fimage1 = std::make_unique<vcl::TBitmap>();
     vcl::gdi::LoadBitmapResource(*Fimage1, Instance, SheetResource);
-    FSouthern = ReadSouthernSetting();
+    FCore.SetSouthern(ReadSouthernSetting());
     RebuildSheet();
     FPage = std::make_unique<vcl::TBitmap>();
 
@@ -197,7 +172,7 @@ TForm1::TForm1(HINSTANCE Instance) : FInstance(Instance)
     RECT Frame{0, 0, ClientWidth, ClientHeight};
     AdjustWindowRectEx(&Frame, Style, FALSE, 0);
     Form1 = this;
-    FHandle = CreateWindowExW(0, FormClass, Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT,
+    FHandle = CreateWindowExW(0, FormClass, ApplicationTitle().c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT,
                               Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr,
                               nullptr, Instance, nullptr);
     if (!FHandle)
@@ -232,21 +207,23 @@ void TForm1::CreateControls()
     FLabelFont = MakeFont("Verdana", -12, ANSI_CHARSET);
 
     // label1 sizes itself to its text.
+    const std::wstring LabelCaption = Wide(window_core::PickerCaption);
     SIZE Text{171, 14};
     if (HDC DC = GetDC(FPanel1)) {
         HGDIOBJ Previous = SelectObject(DC, FLabelFont);
-        GetTextExtentPoint32W(DC, LabelCaption, static_cast<int>(wcslen(LabelCaption)), &Text);
+        GetTextExtentPoint32W(DC, LabelCaption.c_str(), static_cast<int>(LabelCaption.size()), &Text);
         SelectObject(DC, Previous);
         ReleaseDC(FPanel1, DC);
     }
-    FLabel1 = CreateWindowExW(0, L"STATIC", LabelCaption, WS_CHILD | WS_VISIBLE | SS_LEFT |
+    FLabel1 = CreateWindowExW(0, L"STATIC", LabelCaption.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT |
                               SS_NOPREFIX, LabelLeft, LabelTop, Text.cx, Text.cy, FPanel1,
                               nullptr, FInstance, nullptr);
     if (!FLabel1)
         RaiseLastError("CreateWindowExW(label1)");
     SendMessageW(FLabel1, WM_SETFONT, reinterpret_cast<WPARAM>(FLabelFont), FALSE);
 
-    // mc1: a date picker in the short date format with a drop-down calendar.
+    // mc1: a date picker with a drop-down calendar, its text in Russian
+    // (UpdatePickerFormat) whatever the system's language.
     Fmc1 = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                            DTS_SHORTDATEFORMAT, PickerLeft, PickerTop, PickerWidth,
                            PickerHeight, FPanel1, nullptr, FInstance, nullptr);
@@ -263,6 +240,7 @@ void TForm1::CreateControls()
     FSettingDate = true;
     SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&StoredDate));
     FSettingDate = false;
+    UpdatePickerFormat();
 }
 
 void TForm1::Show(int CmdShow)
@@ -280,11 +258,10 @@ void TForm1::Show(int CmdShow)
 
 void TForm1::FormActivate()
 {
-    // Today's date with the picker's time of day, as setting the Date property does;
-    // set from code, it is no change by the user.
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-    SetPickedDate(Year, Month, Day);
+    // The date to open on (today, or the command line's) with the picker's time of
+    // day, as setting the Date property does; set from code, it is no change by the
+    // user.
+    SetPickedDate(FCore.OpenOn());
 }
 
 rtl::TDateTime TForm1::PickedDate() const
@@ -293,21 +270,19 @@ rtl::TDateTime TForm1::PickedDate() const
     SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked));
     // A year typed as far as "0" is no date at all: it counts as before the picker's
     // range.
-    if (Picked.wYear < 1 || Picked.wYear > 9999 || Picked.wMonth < 1 || Picked.wMonth > 12 || Picked.wDay < 1 ||
-        Picked.wDay > rtl::detail::DaysInMonth(Picked.wYear, Picked.wMonth))
+    if (!window_core::IsDate({Picked.wYear, Picked.wMonth, Picked.wDay}))
         return 0;
     return rtl::EncodeDate(Picked.wYear, Picked.wMonth, Picked.wDay);
 }
 
-// The picker's date while it is one the picker may hold (from 1752-09-14): a year
+// The picker's date while it is one the picker may hold (the core's range): a year
 // being typed digit by digit passes through the years 2, 20 and 202, which are not
 // drawn; the page keeps the last whole date.
 rtl::TDateTime TForm1::ShownDate() const
 {
-    const rtl::TDateTime Picked = PickedDate();
-    if (Picked >= FirstPickerDate || FShownDate == 0)
-        FShownDate = std::max(Picked, FirstPickerDate);
-    return FShownDate;
+    if (const rtl::TDateTime Picked = PickedDate(); Picked != 0)
+        FCore.Pick(FromDateTime(Picked));
+    return ToDateTime(FCore.Shown());
 }
 
 void TForm1::Paintbox1Paint(HDC DC)
@@ -319,7 +294,7 @@ void TForm1::Paintbox1Paint(HDC DC)
     std::uint16_t Year, Month, Day;
     rtl::DecodeDate(Picked, Year, Month, Day);
     // The page of a month is drawn once; a repaint of the same month copies it.
-    if (Year != FPageYear || Month != FPageMonth || FSouthern != FPageSouthern || FPage->Width() != Width ||
+    if (Year != FPageYear || Month != FPageMonth || FCore.Southern() != FPageSouthern || FPage->Width() != Width ||
         FPage->Height() != Height) {
         FPageYear = 0;
         FPage->SetWidth(Width);
@@ -327,7 +302,7 @@ void TForm1::Paintbox1Paint(HDC DC)
         uzeffor_russ::PaintMonthPage(Picked, Width, Height, FPage->Canvas(), &FSheet->Canvas());
         FPageYear = Year;
         FPageMonth = Month;
-        FPageSouthern = FSouthern;
+        FPageSouthern = FCore.Southern();
     }
     BitBlt(DC, 0, 0, Width, Height, FPage->Store().DC, 0, 0, SRCCOPY);
     DrawTodayFrame(DC);
@@ -358,11 +333,8 @@ void TForm1::DrawTodayFrame(HDC DC)
 
 const day_details::TMonthDetails& TForm1::Details()
 {
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(ShownDate(), Year, Month, Day);
-    if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month)
-        FDetails = std::make_unique<day_details::TMonthDetails>(Year, Month, FZone);
-    return *FDetails;
+    const window_core::TDate Shown = FromDateTime(ShownDate());
+    return FDetails.For(Shown.Year, Shown.Month);
 }
 
 // The panel's phases follow the page drawn, once per month shown.
@@ -374,8 +346,8 @@ void TForm1::UpdateMonthTexts()
         return;
     FDescribedYear = Year;
     FDescribedMonth = Month;
-    const auto Lines = Details().PhaseLines();
-    SetWindowTextW(FLabel2, Wide(Lines[0] + "\n" + Lines[1]).c_str());
+    const auto Text = Details().PhaseLines();
+    SetWindowTextW(FLabel2, Lines(Text[0] + "\n" + Text[1]).c_str());
 }
 
 // One tool per cell of the grid, whose text the form gives when the tip is about to
@@ -389,15 +361,15 @@ void TForm1::CreateToolTips()
         return;  // the page works without its tips
     SendMessageW(FToolTips, TTM_SETMAXTIPWIDTH, 0, 420);
     SendMessageW(FToolTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-    const auto [cw, m, rh] = uzeffor_russ::PageGeometry(ClientWidth, PageHeight);
-    for (int p = 0; p < 42; ++p) {
-        const int c = p % 7, r = p / 7;
+    for (int p = 0; p < page_geometry::GridCells; ++p) {
+        // The cell without its right and bottom outline, which the next cells own.
+        const vcl::TRect Cell = uzeffor_russ::GridCellRect(p, ClientWidth, PageHeight);
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;
         Tool.uFlags = TTF_SUBCLASS;
         Tool.hwnd = FHandle;
         Tool.uId = static_cast<UINT_PTR>(p);
-        Tool.rect = {m + c * cw, 98 + r * rh, m + (c + 1) * cw, 98 + (r + 1) * rh};
+        Tool.rect = {Cell.Left, Cell.Top, Cell.Right - 1, Cell.Bottom - 1};
         Tool.hinst = FInstance;
         Tool.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(FToolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&Tool));
@@ -409,46 +381,59 @@ const wchar_t* TForm1::DayToolTip(UINT_PTR Cell)
     FTipText.clear();
     try {
         const int Day = static_cast<int>(Cell) - FirstPosition() + 1;
-        FTipText = Wide(Details().DayText(Day));
+        FTipText = Lines(Details().DayText(Day));
     } catch (const std::exception& E) {
         FTipText = vcl::gdi::Utf8ToUtf16(E.what());
     }
     return FTipText.c_str();
 }
 
-void TForm1::SetPickedDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day)
+void TForm1::SetPickedDate(const window_core::TDate& Date)
 {
     SYSTEMTIME Picked = StoredDate;
     SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked));
-    Picked.wYear = Year;
-    Picked.wMonth = Month;
-    Picked.wDay = Day;
-    Picked.wDayOfWeek = static_cast<WORD>(rtl::DayOfWeek(rtl::EncodeDate(Year, Month, Day)) - 1);
+    Picked.wYear = static_cast<WORD>(Date.Year);
+    Picked.wMonth = static_cast<WORD>(Date.Month);
+    Picked.wDay = static_cast<WORD>(Date.Day);
+    Picked.wDayOfWeek = static_cast<WORD>(rtl::DayOfWeek(ToDateTime(Date)) - 1);
     FSettingDate = true;
     SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&Picked));
     FSettingDate = false;
+    UpdatePickerFormat();
+}
+
+// The picker's text in Russian under every system language, as the rest of the window:
+// the picker would name the month in the system's language, so the format carries the
+// shown month's abbreviation as its literal text between the day and the year
+// ("1 янв. 2027"), set anew when the month changes.
+void TForm1::UpdatePickerFormat()
+{
+    SYSTEMTIME Picked{};
+    if (SendMessageW(Fmc1, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&Picked)) != GDT_VALID ||
+        Picked.wMonth < 1 || Picked.wMonth > 12 || Picked.wMonth == FFormatMonth)
+        return;
+    FFormatMonth = Picked.wMonth;
+    const std::wstring Format = L"d '" + Wide(window_core::MonthAbbreviation(Picked.wMonth)) + L"' yyyy";
+    SendMessageW(Fmc1, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(Format.c_str()));
 }
 
 void TForm1::StepMonths(int Months)
 {
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(ShownDate(), Year, Month, Day);
-    // The picker's range: 1752-09-14 .. 9999-12-31.
-    int Index = Year * 12 + (Month - 1) + Months;
-    Index = std::clamp(Index, 1752 * 12 + 9, 9999 * 12 + 11);
-    const auto NewYear = static_cast<std::uint16_t>(Index / 12), NewMonth = static_cast<std::uint16_t>(Index % 12 + 1);
-    auto NewDay = std::min<std::uint16_t>(Day, static_cast<std::uint16_t>(rtl::detail::DaysInMonth(NewYear, NewMonth)));
-    if (NewYear == 1752 && NewMonth == 9 && NewDay < 14)
-        NewDay = 14;
-    SetPickedDate(NewYear, NewMonth, NewDay);
+    ShownDate();
+    SetPickedDate(FCore.StepMonths(Months));
     PaintOnChange();
 }
 
 void TForm1::GoToday()
 {
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(rtl::Date(), Year, Month, Day);
-    SetPickedDate(Year, Month, Day);
+    SetPickedDate(FCore.GoToday());
+    PaintOnChange();
+}
+
+void TForm1::Perform(window_core::TAction Action)
+{
+    ShownDate();
+    SetPickedDate(FCore.Perform(Action));
     PaintOnChange();
 }
 
@@ -457,33 +442,27 @@ bool TForm1::PreTranslate(const MSG& Message)
     if (!FHandle || (Message.hwnd != FHandle && !IsChild(FHandle, Message.hwnd)))
         return false;
     if (Message.message == WM_KEYDOWN) {
-        const bool Control = GetKeyState(VK_CONTROL) < 0;
-        switch (Message.wParam) {
-        case VK_PRIOR:
-            StepMonths(Control ? -12 : -1);
-            return true;
-        case VK_NEXT:
-            StepMonths(Control ? 12 : 1);
-            return true;
-        case VK_HOME:
-            if (Control)
-                return false;
-            GoToday();
-            return true;
-        }
-        return false;
+        using window_core::TKey;
+        const TKey Key = Message.wParam == VK_PRIOR  ? TKey::PageUp
+                         : Message.wParam == VK_NEXT ? TKey::PageDown
+                         : Message.wParam == VK_HOME ? TKey::Home
+                                                     : TKey::Other;
+        const window_core::TAction Action = window_core::KeyAction(Key, GetKeyState(VK_CONTROL) < 0);
+        if (Action == window_core::TAction::None)
+            return false;
+        Perform(Action);
+        return true;
     }
     if (Message.message == WM_MOUSEWHEEL) {
         POINT At{static_cast<short>(LOWORD(Message.lParam)), static_cast<short>(HIWORD(Message.lParam))};
         ScreenToClient(FHandle, &At);
         if (At.x < 0 || At.y < 0 || At.x >= ClientWidth || At.y >= PageHeight)
             return false;
-        // A month per notch, towards the user the next; finer wheels add up.
-        FWheel += GET_WHEEL_DELTA_WPARAM(Message.wParam);
-        const int Notches = FWheel / WHEEL_DELTA;
-        FWheel -= Notches * WHEEL_DELTA;
-        if (Notches != 0)
-            StepMonths(-Notches);
+        ShownDate();
+        if (FCore.Wheel(GET_WHEEL_DELTA_WPARAM(Message.wParam)) != 0) {
+            SetPickedDate(FCore.Shown());
+            PaintOnChange();
+        }
         return true;
     }
     return false;
@@ -495,28 +474,17 @@ void TForm1::RebuildSheet()
     FSheet->SetWidth(Fimage1->Width());
     FSheet->SetHeight(Fimage1->Height());
     BitBlt(FSheet->Store().DC, 0, 0, Fimage1->Width(), Fimage1->Height(), Fimage1->Store().DC, 0, 0, SRCCOPY);
-    if (!FSouthern)
+    if (!FCore.Southern())
         return;
     // Each picture turned by 180 degrees in its place, on the DIB's 32-bit pixels.
     GdiFlush();
-    auto* Bits = static_cast<std::uint32_t*>(FSheet->Store().Bits);
-    const int Stride = FSheet->Width();
-    for (int k = 0; k < 28; ++k) {
-        const vcl::TRect R = uzeffor_russ::SheetPictureRect(k);
-        std::vector<std::uint32_t> Picture;
-        for (int y = R.Top; y < R.Bottom; ++y)
-            for (int x = R.Left; x < R.Right; ++x)
-                Picture.push_back(Bits[y * Stride + x]);
-        std::size_t i = Picture.size();
-        for (int y = R.Top; y < R.Bottom; ++y)
-            for (int x = R.Left; x < R.Right; ++x)
-                Bits[y * Stride + x] = Picture[--i];
-    }
+    window_core::TurnSheetPictures(static_cast<std::uint32_t*>(FSheet->Store().Bits), FSheet->Width(),
+                                   FSheet->Height(), FSheet->Width());
 }
 
 void TForm1::SetSouthern(bool Southern)
 {
-    FSouthern = Southern;
+    FCore.SetSouthern(Southern);
     WriteSouthernSetting(Southern);
     RebuildSheet();
     InvalidateRect(FHandle, nullptr, FALSE);
@@ -527,31 +495,35 @@ void TForm1::ShowPageMenu(int X, int Y)
     HMENU Menu = CreatePopupMenu();
     if (!Menu)
         return;
-    AppendMenuW(Menu, MF_STRING, CmdToday, L"Сегодня");
-    AppendMenuW(Menu, MF_STRING, CmdSave, L"Сохранить страницу…");
-    AppendMenuW(Menu, MF_STRING, CmdPrint, L"Печать…");
-    AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(Menu, MF_STRING | (FSouthern ? MF_CHECKED : MF_UNCHECKED), CmdSouthern, L"Вид из Южного полушария");
-    AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(Menu, MF_STRING, CmdAbout, L"О программе");
-    const UINT Command = static_cast<UINT>(
+    using window_core::TCommand;
+    for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
+        if (Entry.Command == TCommand::None) {
+            AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT Checked = Entry.Checkable && FCore.Southern() ? MF_CHECKED : MF_UNCHECKED;
+        AppendMenuW(Menu, MF_STRING | Checked, static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
+    }
+    const auto Command = static_cast<TCommand>(
         TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, X, Y, 0, FHandle, nullptr));
     DestroyMenu(Menu);
     switch (Command) {
-    case CmdToday:
+    case TCommand::Today:
         GoToday();
         break;
-    case CmdSave:
+    case TCommand::Save:
         SavePage();
         break;
-    case CmdPrint:
+    case TCommand::Print:
         PrintPage();
         break;
-    case CmdSouthern:
-        SetSouthern(!FSouthern);
+    case TCommand::Southern:
+        SetSouthern(!FCore.Southern());
         break;
-    case CmdAbout:
+    case TCommand::About:
         ShowAbout();
+        break;
+    case TCommand::None:
         break;
     }
 }
@@ -560,10 +532,9 @@ void TForm1::ShowPageMenu(int X, int Y)
 // temporary file beside the target and moved over it once complete.
 void TForm1::SavePage()
 {
-    std::uint16_t Year, Month, Day;
-    rtl::DecodeDate(ShownDate(), Year, Month, Day);
     wchar_t Path[MAX_PATH] = {};
-    swprintf(Path, MAX_PATH, L"lunacal-%04u-%02u.png", unsigned{Year}, unsigned{Month});
+    const std::wstring Suggested = Wide(window_core::SuggestedFileName(FromDateTime(ShownDate())));
+    wcsncpy(Path, Suggested.c_str(), MAX_PATH - 1);
     OPENFILENAMEW Dialog{};
     Dialog.lStructSize = sizeof Dialog;
     Dialog.hwndOwner = FHandle;
@@ -623,7 +594,8 @@ void TForm1::SavePage()
     if (SUCCEEDED(Result) && MoveFileExW(Temporary.c_str(), Target.c_str(), MOVEFILE_REPLACE_EXISTING))
         return;
     DeleteFileW(Temporary.c_str());
-    MessageBoxW(FHandle, (L"Страница не сохранена в " + Target).c_str(), ApplicationTitle, MB_OK | MB_ICONWARNING);
+    MessageBoxW(FHandle, Wide(window_core::SaveFailed(vcl::gdi::Utf16ToUtf8(Target))).c_str(),
+                ApplicationTitle().c_str(), MB_OK | MB_ICONWARNING);
 }
 
 // The page scaled to the printable area, its proportions kept.
@@ -638,7 +610,8 @@ void TForm1::PrintPage()
     HDC Printer = Dialog.hDC;
     DOCINFOW Document{};
     Document.cbSize = sizeof Document;
-    Document.lpszDocName = Caption;
+    const std::wstring DocumentName = ApplicationTitle();
+    Document.lpszDocName = DocumentName.c_str();
     bool Ok = StartDocW(Printer, &Document) > 0 && StartPage(Printer) > 0;
     if (Ok) {
         const int PaperWidth = GetDeviceCaps(Printer, HORZRES), PaperHeight = GetDeviceCaps(Printer, VERTRES);
@@ -668,21 +641,14 @@ void TForm1::PrintPage()
     if (Dialog.hDevNames)
         GlobalFree(Dialog.hDevNames);
     if (!Ok)
-        MessageBoxW(FHandle, L"Печать не удалась.", ApplicationTitle, MB_OK | MB_ICONWARNING);
+        MessageBoxW(FHandle, Wide(window_core::PrintFailed).c_str(), ApplicationTitle().c_str(),
+                    MB_OK | MB_ICONWARNING);
 }
 
 void TForm1::ShowAbout()
 {
-    MessageBoxW(FHandle,
-                L"Календарь фаз Луны " LUNACAL_VERSION_W L"\r\n\r\n"
-                L"Луна в полдень (12:00 TT) каждого дня по её возрасту: полный ряд VSOP87 (версия D) для Солнца, "
-                L"60 + 60 членов ELP-2000/82 для Луны, нутация МАС 1980.\r\n\r\n"
-                L"Точность: элонгация Луны от Солнца расходится со Швейцарской эфемеридой (DE431) в 1900–2100 годах "
-                L"в среднем на 1,7″, не более чем на 20″ (одна секунда дуги — около 0,00023 суток возраста).\r\n\r\n"
-                L"Карта альбедо Луны: USGS Astrogeology Research Program (http://astrogeology.usgs.gov, общественное "
-                L"достояние) и текстуры Celestia по данным Clementine (общественное достояние), из пакета Debian "
-                L"stellarium-data.",
-                L"О программе", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(FHandle, Wide(window_core::AboutPlainText(LUNACAL_VERSION, "\r\n")).c_str(),
+                Wide(window_core::AboutTitle).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 // A repaint the window system asked for. The update region is validated before an
@@ -720,7 +686,7 @@ void TForm1::ShowException(const std::string& Message)
         return;
     FShowingError = true;
     const std::wstring Text = vcl::gdi::Utf8ToUtf16(Message.empty() ? "Error" : Message);
-    MessageBoxW(FHandle, Text.c_str(), ApplicationTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(FHandle, Text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
     FShowingError = false;
     InvalidateRect(FHandle, nullptr, FALSE);
 }
@@ -807,13 +773,16 @@ LRESULT TForm1::HandlePanel(UINT Message, WPARAM W, LPARAM L)
         break;
     case WM_NOTIFY: {
         const auto* Header = reinterpret_cast<const NMHDR*>(L);
-        if (Header->hwndFrom == Fmc1 && Header->code == DTN_DATETIMECHANGE && !FSettingDate)
-            PaintOnChange();
+        if (Header->hwndFrom == Fmc1 && Header->code == DTN_DATETIMECHANGE) {
+            UpdatePickerFormat();
+            if (!FSettingDate)
+                PaintOnChange();
+        }
         // Leaving the picker with a year left incomplete: the picker shows the page's date.
-        if (Header->hwndFrom == Fmc1 && Header->code == NM_KILLFOCUS && PickedDate() < FirstPickerDate) {
-            std::uint16_t Year, Month, Day;
-            rtl::DecodeDate(ShownDate(), Year, Month, Day);
-            SetPickedDate(Year, Month, Day);
+        if (Header->hwndFrom == Fmc1 && Header->code == NM_KILLFOCUS) {
+            const rtl::TDateTime Picked = PickedDate();
+            if (Picked == 0 || !FCore.Range().Contains(FromDateTime(Picked)))
+                SetPickedDate(FromDateTime(ShownDate()));
         }
         return 0;
     }

@@ -4,34 +4,23 @@
 // (865 x 581, the month page) above the panel Panel1 (865 x 41) with the label label1
 // and the date picker mc1 (a SysDateTimePick32 of the common controls). The hidden
 // image image1 is the phase picture sheet, loaded from the program's bitmap resource
-// PHASES. Its two event handlers are FormActivate (once per run, sets mc1 to today)
-// and Paintbox1Paint (on every WM_PAINT, and at once on every change of mc1's date).
+// PHASES. Its two event handlers are FormActivate (once per run, sets mc1 to the date
+// to open on) and Paintbox1Paint (on every WM_PAINT, and at once on every change of
+// mc1's date). What the window does is the window core's (app/core/window_core.h):
+// the form turns the Windows messages into its actions and draws what it says.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "app/core/window_core.h"
 #include "app/day_details.h"
 #include "app/vcl/graphics.h"
 #include "app/win32/graphics_gdi.h"
-#include "astro/timescale.h"
+#include "civil/windows_zone.h"
 #include "rtl/sysutils.h"
 
 namespace form1 {
-
-// The system's time zone through the Windows API: the offset of local time from UT
-// at a UT instant, with the zone's rules for that year (GetDynamicTimeZoneInformation,
-// GetTimeZoneInformationForYear, SystemTimeToTzSpecificLocalTime). Years outside the API's 1601..30827 take the
-// zone's standard offset.
-class TWindowsZone final : public timescale::TZoneOffsets {
-public:
-    TWindowsZone();
-    std::int32_t OffsetSeconds(rtl::TDateTime Universal) const override;
-
-private:
-    DYNAMIC_TIME_ZONE_INFORMATION FZone{};
-    bool FKnown = false;
-};
 
 // The view from the southern hemisphere, remembered as the DWORD value
 // SouthernHemisphere under HKCU\Software\Lunacal (1 on, absent or 0 off). A value
@@ -39,14 +28,16 @@ private:
 bool ReadSouthernSetting();
 void WriteSouthernSetting(bool Southern);
 
-// The application object's title: the taskbar text and the caption of error boxes.
-inline constexpr const wchar_t* ApplicationTitle = L"Календарь фаз Луны";
+// The application object's title (window_core::ApplicationTitle): the taskbar text
+// and the caption of error boxes.
+std::wstring ApplicationTitle();
 
 class TForm1 {
 public:
-    // Registers the window classes and creates the window, hidden, with its controls.
-    // Raises rtl::Exception when Windows refuses.
-    explicit TForm1(HINSTANCE Instance);
+    // Registers the window classes and creates the window, hidden, with its controls,
+    // to open on OpenOn (today when it is no date). Raises rtl::Exception when Windows
+    // refuses.
+    explicit TForm1(HINSTANCE Instance, window_core::TDate OpenOn = {0, 0, 0});
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -88,7 +79,9 @@ private:
     void PaintOnWmPaint();
     void PaintOnChange();
     void ShowException(const std::string& Message);
-    void SetPickedDate(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day);
+    void SetPickedDate(const window_core::TDate& Date);
+    void UpdatePickerFormat();
+    void Perform(window_core::TAction Action);
     void CreateToolTips();
     void UpdateMonthTexts();
     const day_details::TMonthDetails& Details();
@@ -118,13 +111,12 @@ private:
     std::unique_ptr<vcl::TBitmap> FPage;   // the page as last drawn
     int FPageYear = 0, FPageMonth = 0;     // what FPage holds (0: nothing yet)
     bool FPageSouthern = false;
-    bool FSouthern = false;
-    int FWheel = 0;  // wheel turns not yet taken as a month, in WHEEL_DELTA units / 120
-    TWindowsZone FZone;
-    std::unique_ptr<day_details::TMonthDetails> FDetails;
+    mutable window_core::TWindowCore FCore;
+    civil::TWindowsZone FZone;
+    window_core::TDetailsCache FDetails{FZone};
     std::wstring FTipText;
     int FDescribedYear = 0, FDescribedMonth = 0;
-    mutable rtl::TDateTime FShownDate = 0;
+    int FFormatMonth = 0;  // the month whose abbreviation mc1's format holds
     bool FActivated = false;    // FormActivate has run
     bool FSettingDate = false;  // mc1's date is being set from code: no change
     bool FShowingError = false;  // an error box is up

@@ -1,5 +1,6 @@
 #include "app/win32/graphics_gdi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -114,9 +115,10 @@ private:
 
 HFONT MakeFont(const TFont& Font)
 {
-    // Points at 96 pixels per inch; a negative height asks for the character height
-    // (the em) rather than the cell height, as the original platform does.
-    const int Pixels = MulDiv(Font.Size, 96, 72);
+    // Points at 96 pixels per inch, at least one pixel (a negative size by its
+    // magnitude); a negative height asks for the character height (the em) rather than
+    // the cell height, as the original platform does.
+    const int Pixels = std::max(1, MulDiv(Font.Size < 0 ? -Font.Size : Font.Size, 96, 72));
     return CreateFontW(-Pixels, 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, FontFace(Font.Name).c_str());
@@ -184,9 +186,34 @@ TCanvas::~TCanvas() = default;
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 {
     HDC DC = FImpl->DC;
+    if (X2 < X1)
+        std::swap(X1, X2);
+    if (Y2 < Y1)
+        std::swap(Y1, Y2);
+    if (X2 - X1 <= 0 || Y2 - Y1 <= 0)
+        return;
+    const int Thickness = std::max(1, Pen.Width);
+    if (Thickness > 1) {
+        // A wider outline inside the rectangle, as four bars over the fill.
+        const int Width = X2 - X1, Height = Y2 - Y1;
+        const int Across = std::min(Thickness, Width), Down = std::min(Thickness, Height);
+        if (Brush.Style == TBrushStyle::bsSolid) {
+            HBRUSH Fill = CreateSolidBrush(gdi::ColorToRGB(Brush.Color));
+            const RECT All{X1, Y1, X2, Y2};
+            FillRect(DC, &All, Fill);
+            DeleteObject(Fill);
+        }
+        HBRUSH Line = CreateSolidBrush(gdi::ColorToRGB(Pen.Color));
+        const RECT Bars[] = {{X1, Y1, X2, Y1 + Down}, {X1, Y2 - Down, X2, Y2}, {X1, Y1, X1 + Across, Y2},
+                             {X2 - Across, Y1, X2, Y2}};
+        for (const RECT& Bar : Bars)
+            FillRect(DC, &Bar, Line);
+        DeleteObject(Line);
+        return;
+    }
     // GDI's Rectangle draws an inside outline from X1 to X2 - 1 and Y1 to Y2 - 1 and
     // fills within it: exactly the original's rectangle.
-    gdi::TSelected PenIn(DC, CreatePen(PS_SOLID, Pen.Width, gdi::ColorToRGB(Pen.Color)), true);
+    gdi::TSelected PenIn(DC, CreatePen(PS_SOLID, 1, gdi::ColorToRGB(Pen.Color)), true);
     const bool Hollow = Brush.Style == TBrushStyle::bsClear;
     gdi::TSelected BrushIn(DC,
                       Hollow ? GetStockObject(NULL_BRUSH)
@@ -198,6 +225,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     HDC DC = FImpl->DC;
+    if (Text.empty())
+        return;
     gdi::TSelected FontIn(DC, gdi::MakeFont(Font), true);
     SetTextAlign(DC, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     SetTextColor(DC, gdi::ColorToRGB(Font.Color));
@@ -221,10 +250,17 @@ int TCanvas::TextWidth(const std::string& Text)
     return Extent.cx;
 }
 
-void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect)
+void TCanvas::CopyRect(const TRect& To, TCanvas& Source, const TRect& FromRect)
 {
     HDC DC = FImpl->DC;
     HDC From = Source.Impl().DC;
+    // The source's size: the bitmap selected into its device context.
+    BITMAP Selected{};
+    TRect Dest = To, SourceRect = FromRect;
+    if (GetObjectW(GetCurrentObject(From, OBJ_BITMAP), sizeof Selected, &Selected) == 0)
+        Selected.bmWidth = Selected.bmHeight = 0;
+    if (!ClipCopy(Dest, SourceRect, Selected.bmWidth, Selected.bmHeight))
+        return;
     if (Dest.Width() == SourceRect.Width() && Dest.Height() == SourceRect.Height()) {
         BitBlt(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), From, SourceRect.Left,
                SourceRect.Top, SRCCOPY);
@@ -237,6 +273,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
 
 void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
 {
+    if (Graphic.Width() <= 0 || Graphic.Height() <= 0)
+        return;
     BitBlt(FImpl->DC, X, Y, Graphic.Width(), Graphic.Height(), Graphic.Store().DC, 0, 0, SRCCOPY);
 }
 
@@ -274,14 +312,15 @@ int TBitmap::Height() const
     return FPixels->Height;
 }
 
-// Gives the bitmap a new size. What the old pixels and the new size share is kept,
-// the rest is white; an empty bitmap holds no DIB at all.
+// Gives the bitmap a new size (a negative one is 0). What the old pixels and the new
+// size share is kept, the rest is white; an empty bitmap holds no DIB at all.
 void TBitmap::Resize(int Width, int Height)
 {
     Pixels& Store = *FPixels;
-    if (Width < 0 || Height < 0)
-        throw rtl::Exception("Invalid bitmap size " + std::to_string(Width) + " x " +
-                             std::to_string(Height));
+    Width = std::max(0, Width);
+    Height = std::max(0, Height);
+    if (Width == Store.Width && Height == Store.Height)
+        return;
     HBITMAP Dib = nullptr;
     void* Bits = nullptr;
     if (Width > 0 && Height > 0) {

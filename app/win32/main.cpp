@@ -1,15 +1,89 @@
-// lunacal: the calendar's Windows program. Creates the main form with its controls
-// and runs the message loop until the window is closed. The one setting it keeps, the
-// southern view, is in HKCU\Software\Lunacal.
+// lunacal: the calendar's Windows program. Reads its command line (app/window_args.h,
+// as the Qt window does: lunacal [YYYY-MM[-DD]] [--help] [--version]), creates the
+// main form with its controls and runs the message loop until the window is closed.
+// --help and --version answer in a message box, as Windows programs do; a bad
+// argument gets one line in an error box (and on the standard error where the program
+// has one) and exit code 2. The one setting it keeps, the southern view, is in
+// HKCU\Software\Lunacal.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/win32/form1.h"
 #include "app/win32/graphics_gdi.h"
+#include "app/window_args.h"
+
+#include <shellapi.h>
+
+#ifndef LUNACAL_VERSION
+#define LUNACAL_VERSION "unknown"
+#endif
+
+namespace {
+
+// The arguments after the program's name, UTF-8.
+std::vector<std::string> Arguments()
+{
+    std::vector<std::string> Args;
+    int Count = 0;
+    if (LPWSTR* List = CommandLineToArgvW(GetCommandLineW(), &Count)) {
+        for (int i = 1; i < Count; ++i)
+            Args.push_back(vcl::gdi::Utf16ToUtf8(List[i]));
+        LocalFree(List);
+    }
+    return Args;
+}
+
+// Line on the standard error, where the program was given one (redirected, or the
+// console of the program that started it).
+void WriteStandardError(const std::string& Line)
+{
+    HANDLE Error = GetStdHandle(STD_ERROR_HANDLE);
+    if ((Error == nullptr || Error == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+        Error = GetStdHandle(STD_ERROR_HANDLE);
+    if (Error == nullptr || Error == INVALID_HANDLE_VALUE)
+        return;
+    DWORD Written = 0;
+    WriteFile(Error, Line.data(), static_cast<DWORD>(Line.size()), &Written, nullptr);
+}
+
+// Lines as a message box shows them: CR LF between lines.
+std::wstring BoxText(const std::string& Utf8)
+{
+    std::wstring Text;
+    for (const wchar_t c : vcl::gdi::Utf8ToUtf16(Utf8)) {
+        if (c == L'\n')
+            Text += L'\r';
+        Text += c;
+    }
+    return Text;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
 {
+    const window_args::TWindowArgs Args = window_args::Parse(Arguments());
+    const std::wstring Title = form1::ApplicationTitle();
+    switch (Args.Action) {
+    case window_args::TWindowArgs::TAction::Help:
+        MessageBoxW(nullptr, BoxText(window_args::HelpText()).c_str(), Title.c_str(), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    case window_args::TWindowArgs::TAction::Version:
+        MessageBoxW(nullptr, BoxText("lunacal " LUNACAL_VERSION).c_str(), Title.c_str(), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    case window_args::TWindowArgs::TAction::Error:
+        WriteStandardError("lunacal: " + Args.Error + "\n");
+        MessageBoxW(nullptr, BoxText("lunacal: " + Args.Error).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+        return 2;
+    case window_args::TWindowArgs::TAction::Open:
+        break;
+    }
     try {
-        form1::TForm1 Form1(Instance);
+        // Without a date, today (no date at all: {0, 0, 0}).
+        const window_core::TDate OpenOn =
+            Args.HasDate ? window_core::TDate{Args.Year, Args.Month, Args.Day} : window_core::TDate{0, 0, 0};
+        form1::TForm1 Form1(Instance, OpenOn);
         Form1.Show(CmdShow);
         MSG Message;
         while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
@@ -21,8 +95,7 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
         return static_cast<int>(Message.wParam);
     } catch (const std::exception& E) {
         // Only start-up can end here: the handlers show their own errors.
-        MessageBoxW(nullptr, vcl::gdi::Utf8ToUtf16(E.what()).c_str(), form1::ApplicationTitle,
-                    MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, vcl::gdi::Utf8ToUtf16(E.what()).c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
 }

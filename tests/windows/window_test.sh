@@ -13,7 +13,10 @@
 #   - PageDown shows the next month (its phases in the panel), PageUp goes back;
 #   - the context menu's southern view turns the pictures and is remembered under
 #     HKCU\Software\Lunacal for the next run;
-#   - closing the window ends the program.
+#   - closing the window ends the program;
+#   - the drawing layer's contract on GDI (graphics_contract.exe beside PROBE);
+#   - lunacal.exe 2027-03 opens on March 2027; lunacal.exe 2027-13 exits 2 with one
+#     line on the standard error.
 #
 # Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
 # WORK is a folder for the Wine prefix and the screenshots.
@@ -175,10 +178,12 @@ fi
 xdotool key Prior
 shows page_up "$today_year" "$today_month"
 
-# The picker has the focus: Right selects its first field, twice more the year; Up
-# adds a year. The page of the same month a year later follows at once.
+# The picker has the focus: its fields are the day and the year, with the month's
+# Russian name written between them ("17 дек. 2026"). Right selects the first field,
+# once more the year; Up adds a year. The page of the same month a year later follows
+# at once.
 xdotool mousemove $((x + 400)) $((y + 300))
-xdotool key Right Right Right Up
+xdotool key Right Right Up
 shows next_year $((today_year + 1)) "$today_month"
 
 # Another program's window over the calendar, closed again: the calendar is activated
@@ -237,6 +242,50 @@ if poll 30 titled; then
   poll 20 ended || fail "the second run went on after its window was closed"
 else
   fail "no window appeared for the second run"
+fi
+
+# The drawing layer's contract on GDI: the test source the Qt build runs too.
+contract=$(dirname "$probe")/graphics_contract.exe
+if "$wine" "$contract" >"$work/contract.txt" 2>&1; then
+  pass "the drawing layer's contract on GDI ($(tail -n 1 "$work/contract.txt"))"
+else
+  cat "$work/contract.txt"
+  fail "the drawing layer's contract on GDI"
+fi
+
+# The command line: a month to open on.
+"$wine" explorer /desktop="$desktop" "$exe" 2027-03 >"$work/lunacal-month.log" 2>&1 &
+program=$!
+if poll 30 titled; then
+  xdotool mousemove $((x + 700)) $((y + 600))
+  WIN_CHECK_SOUTHERN=1 shows command_line 2027 3
+  xdotool key alt+F4
+  poll 20 ended || fail "the run on 2027-03 went on after its window was closed"
+else
+  fail "no window appeared for lunacal.exe 2027-03"
+fi
+
+# A bad argument: one line in an error box and on the standard error, exit code 2.
+# Run outside the Wine desktop, so that the exit code comes back; the box is the only
+# window with the program's title, and Return closes it.
+"$wine" "$exe" 2027-13 2>"$work/bad-argument.err" >/dev/null &
+program=$!
+if poll 30 titled; then
+  sleep 1
+  shot bad_argument
+  xdotool search --name 'Календарь фаз Луны' windowfocus --sync key Return 2>/dev/null || true
+fi
+poll 20 ended || { xdotool search --name 'Календарь фаз Луны' windowfocus --sync key Return 2>/dev/null || true; }
+if poll 20 ended; then
+  wait "$program" && status=0 || status=$?
+  if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/bad-argument.err")" -eq 1 ] &&
+    grep -q "^lunacal: bad date '2027-13'" "$work/bad-argument.err"; then
+    pass "lunacal.exe 2027-13: exit code 2 and one line: $(cat "$work/bad-argument.err")"
+  else
+    fail "lunacal.exe 2027-13: exit code $status, standard error '$(cat "$work/bad-argument.err")'"
+  fi
+else
+  fail "lunacal.exe 2027-13 did not end"
 fi
 
 echo "windows: $passes passed, $failures failed"

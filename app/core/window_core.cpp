@@ -1,0 +1,229 @@
+#include "app/core/window_core.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/core/page_geometry.h"
+#include "rtl/sysutils.h"
+
+namespace window_core {
+
+namespace {
+
+TDate FromCivil(const rtl::TCivilDate& Date)
+{
+    return {static_cast<int>(Date.Year), Date.Month, Date.Day};
+}
+
+}  // namespace
+
+bool IsDate(const TDate& Date)
+{
+    return Date.Year >= 1 && Date.Year <= 9999 && rtl::IsValidDate(Date.Year, Date.Month, Date.Day);
+}
+
+TDate Today()
+{
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(rtl::Date(), Year, Month, Day);
+    return {Year, Month, Day};
+}
+
+TAction KeyAction(TKey Key, bool Control)
+{
+    switch (Key) {
+    case TKey::PageUp:
+        return Control ? TAction::YearBack : TAction::MonthBack;
+    case TKey::PageDown:
+        return Control ? TAction::YearForward : TAction::MonthForward;
+    case TKey::Home:
+        return Control ? TAction::None : TAction::Today;
+    case TKey::Other:
+        break;
+    }
+    return TAction::None;
+}
+
+TWindowCore::TWindowCore(TDateRange Range, TDate OpenOn, TClock Clock)
+    : FRange(Range), FClock(Clock ? std::move(Clock) : TClock(window_core::Today))
+{
+    SetOpenOn(OpenOn);
+}
+
+void TWindowCore::SetOpenOn(const TDate& Date)
+{
+    FOpenOn = FRange.Clamp(IsDate(Date) ? Date : FClock());
+    FShown = FOpenOn;
+}
+
+TDate TWindowCore::Today() const
+{
+    return FClock();
+}
+
+bool TWindowCore::Pick(const TDate& Date)
+{
+    if (!IsDate(Date) || !FRange.Contains(Date))
+        return false;
+    FShown = Date;
+    return true;
+}
+
+TDate TWindowCore::StepMonths(int Months)
+{
+    const rtl::TCivilDate Moved = rtl::AddMonths({FShown.Year, FShown.Month, FShown.Day}, Months);
+    // A step past 9999 or before year 1 stops at the range's end, as one within it.
+    if (Moved.Year > FRange.Last.Year)
+        FShown = FRange.Last;
+    else if (Moved.Year < FRange.First.Year)
+        FShown = FRange.First;
+    else
+        FShown = FRange.Clamp(FromCivil(Moved));
+    return FShown;
+}
+
+TDate TWindowCore::GoToday()
+{
+    FShown = FRange.Clamp(FClock());
+    return FShown;
+}
+
+TDate TWindowCore::Perform(TAction Action)
+{
+    switch (Action) {
+    case TAction::MonthBack:
+        return StepMonths(-1);
+    case TAction::MonthForward:
+        return StepMonths(1);
+    case TAction::YearBack:
+        return StepMonths(-12);
+    case TAction::YearForward:
+        return StepMonths(12);
+    case TAction::Today:
+        return GoToday();
+    case TAction::None:
+        break;
+    }
+    return FShown;
+}
+
+int TWindowCore::Wheel(int Delta)
+{
+    FWheel += Delta;
+    const int Notches = FWheel / WheelNotch;
+    FWheel -= Notches * WheelNotch;
+    if (Notches != 0)
+        StepMonths(-Notches);
+    return -Notches;
+}
+
+const std::array<TMenuEntry, 7> PageMenu = {{
+    {TCommand::Today, "Сегодня", false},
+    {TCommand::Save, "Сохранить страницу…", false},
+    {TCommand::Print, "Печать…", false},
+    {TCommand::None, {}, false},
+    {TCommand::Southern, "Вид из Южного полушария", true},
+    {TCommand::None, {}, false},
+    {TCommand::About, "О программе", false},
+}};
+
+std::string_view CommandLabel(TCommand Command)
+{
+    for (const TMenuEntry& Entry : PageMenu)
+        if (Entry.Command == Command && Command != TCommand::None)
+            return Entry.Label;
+    return {};
+}
+
+TAboutText About(std::string_view Version)
+{
+    return {std::string(ApplicationTitle), std::string(Version),
+            {"Луна в полдень (12:00 TT) каждого дня по её возрасту: полный ряд VSOP87 (версия D) для Солнца, "
+             "60 + 60 членов ELP-2000/82 для Луны, нутация МАС 1980.",
+             // The figures of scripts/bench's accuracy report (tests/events_report.cpp):
+             // the Moon's elongation against the Swiss Ephemeris, every noon 1900-2100.
+             "Точность: элонгация Луны от Солнца расходится со Швейцарской эфемеридой (DE431) в 1900–2100 годах "
+             "в среднем на 1,7″, не более чем на 20″ (одна секунда дуги — около 0,00023 суток возраста).",
+             "Карта альбедо Луны: USGS Astrogeology Research Program (http://astrogeology.usgs.gov, общественное "
+             "достояние) и текстуры Celestia по данным Clementine (общественное достояние), из пакета Debian "
+             "stellarium-data."}};
+}
+
+std::string AboutPlainText(std::string_view Version, std::string_view Newline)
+{
+    const TAboutText Text = About(Version);
+    std::string Plain = Text.Name + " " + Text.Version;
+    for (const std::string& Paragraph : Text.Paragraphs) {
+        Plain.append(Newline);
+        Plain.append(Newline);
+        Plain += Paragraph;
+    }
+    return Plain;
+}
+
+std::string_view MonthAbbreviation(int Month)
+{
+    return day_details::MonthShortName(Month);
+}
+
+std::string PickerText(const TDate& Date)
+{
+    return std::to_string(Date.Day) + " " + std::string(MonthAbbreviation(Date.Month)) + " " +
+           [&] {
+               char Year[16];
+               std::snprintf(Year, sizeof Year, "%04d", Date.Year);
+               return std::string(Year);
+           }();
+}
+
+std::string SaveFailed(std::string_view Path, std::string_view Reason)
+{
+    std::string Text = "Страница не сохранена в " + std::string(Path);
+    if (!Reason.empty())
+        Text += ": " + std::string(Reason);
+    return Text;
+}
+
+std::string SuggestedFileName(const TDate& Shown)
+{
+    char Name[32];
+    std::snprintf(Name, sizeof Name, "lunacal-%04d-%02d.png", Shown.Year, Shown.Month);
+    return Name;
+}
+
+bool TurnSheetPictures(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride)
+{
+    using namespace page_geometry;
+    if (Pixels == nullptr || Width != SheetWidth || Height != SheetHeight || Stride < Width)
+        return false;
+    for (int k = 0; k < SheetPictures; ++k) {
+        const int Left = SheetLeft + SheetColumnStep * (k % 7), Top = SheetTop + SheetRowStep * (k / 7);
+        // A turn by 180 degrees: the pixel at (x, y) of the square swaps with the one
+        // at (Size - 1 - x, Size - 1 - y); the first half of the pixels in reading
+        // order meets the second half.
+        constexpr int Count = PictureSize * PictureSize;
+        for (int i = 0; i < Count / 2; ++i) {
+            const int j = Count - 1 - i;
+            std::uint32_t& A = Pixels[(Top + i / PictureSize) * Stride + Left + i % PictureSize];
+            std::uint32_t& B = Pixels[(Top + j / PictureSize) * Stride + Left + j % PictureSize];
+            std::swap(A, B);
+        }
+    }
+    return true;
+}
+
+const day_details::TMonthDetails& TDetailsCache::For(int Year, int Month)
+{
+    if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month)
+        FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Year),
+                                                                static_cast<std::uint16_t>(Month), FZone);
+    return *FDetails;
+}
+
+void TDetailsCache::Adopt(std::unique_ptr<day_details::TMonthDetails> Details)
+{
+    if (Details)
+        FDetails = std::move(Details);
+}
+
+}  // namespace window_core

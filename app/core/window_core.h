@@ -1,0 +1,199 @@
+// window_core: the calendar's window without a toolkit. The Qt form
+// (app/uzeffor_russ_form.cpp) and the Win32 form (app/win32/form1.cpp) turn their
+// toolkit's events into the actions here and draw what this says; whatever the window
+// does, it does once, here:
+//   - the state: the date shown, the range of dates allowed, the southern view;
+//   - the actions: a month or a year back and forward, today, a date typed or picked,
+//     a notch of the mouse wheel (with the accumulator of a fine-grained wheel), and
+//     the map from the navigation keys to those actions;
+//   - the texts: the window's title, the page menu's entries, the About box with the
+//     accuracy figures, the picker's format and the error messages;
+//   - the turning of the phase picture sheet for the southern view;
+//   - the cache of the shown month's details (day_details::TMonthDetails).
+// The command line is app/window_args.h, part of this library; the sizes of the page
+// and the sheet are app/core/page_geometry.h.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/day_details.h"
+#include "rtl/calendar.h"
+
+namespace window_core {
+
+// A date of the Gregorian calendar, as the window shows it.
+struct TDate {
+    int Year = 1, Month = 1, Day = 1;
+    friend constexpr bool operator==(const TDate&, const TDate&) = default;
+    friend constexpr auto operator<=>(const TDate&, const TDate&) = default;
+};
+
+// The dates a window may show: its picker's range.
+struct TDateRange {
+    TDate First, Last;
+    constexpr bool Contains(const TDate& Date) const { return First <= Date && Date <= Last; }
+    constexpr TDate Clamp(const TDate& Date) const { return Date < First ? First : Last < Date ? Last : Date; }
+};
+
+// The last date of both pickers (and of the run-time library's dates).
+inline constexpr TDate LastDate{9999, 12, 31};
+// Qt's QDateEdit: its calendar starts on 100-01-01 (QDateTimeEdit's own minimum date:
+// QDate reads a year below 100 typed with two digits as the 20th century's).
+inline constexpr TDateRange QtPickerRange{{100, 1, 1}, LastDate};
+// The common controls' SysDateTimePick32: its calendar starts on 1752-09-14, the
+// first day of the Gregorian calendar in Britain and its colonies (the month
+// calendar control refuses earlier dates).
+inline constexpr TDateRange WindowsPickerRange{{1752, 9, 14}, LastDate};
+
+// True for a date of the calendar in the years 1..9999.
+bool IsDate(const TDate& Date);
+
+// Today's date, in local time.
+TDate Today();
+
+// What the window can be asked to do.
+enum class TAction {
+    None,
+    MonthBack,     // PageUp, the wheel turned away from the user
+    MonthForward,  // PageDown, the wheel turned towards the user
+    YearBack,      // Ctrl+PageUp
+    YearForward,   // Ctrl+PageDown
+    Today,         // Home, the menu's "Сегодня"
+};
+
+// The navigation keys, as each toolkit names them.
+enum class TKey { Other, PageUp, PageDown, Home };
+
+// The action of a key pressed in the window (with Ctrl held or not); None leaves the
+// key to the control with the focus (Ctrl+Home, and every other key, to the picker).
+TAction KeyAction(TKey Key, bool Control);
+
+// One notch of a mouse wheel, in the units both toolkits count a wheel's turn in
+// (Qt's eighths of a degree, Windows' WHEEL_DELTA): 120, 15 degrees.
+inline constexpr int WheelNotch = 120;
+
+// The window's state and what it does. The front end keeps its picker showing
+// Shown(): every action returns the date the picker is to be set to.
+class TWindowCore {
+public:
+    using TClock = std::function<TDate()>;
+
+    // A window whose picker holds the dates of Range, opening on OpenOn (clamped to
+    // Range; an invalid date is today), with Clock for today (the local date by
+    // default).
+    TWindowCore(TDateRange Range, TDate OpenOn, TClock Clock = window_core::Today);
+
+    const TDateRange& Range() const { return FRange; }
+    // Opens on Date instead (clamped to the range; an invalid date is today), and
+    // shows it.
+    void SetOpenOn(const TDate& Date);
+    // The date the window opens on, and the one whose page it shows.
+    TDate OpenOn() const { return FOpenOn; }
+    TDate Shown() const { return FShown; }
+    TDate Today() const;
+
+    // A whole date typed or picked: shown when the range holds it. A date outside the
+    // range (a year typed as far as "0", "2" or "202") is not shown; the page keeps
+    // the last whole date. Returns true when Date is shown.
+    bool Pick(const TDate& Date);
+
+    // The shown date Months months on (back, when negative): the same day, or the
+    // month's last where it is shorter, kept within the range. Returns it.
+    TDate StepMonths(int Months);
+    // Today (within the range). Returns it.
+    TDate GoToday();
+    // The action Action; returns the date shown after it.
+    TDate Perform(TAction Action);
+
+    // A turn of the mouse wheel by Delta (WheelNotch a notch, positive away from the
+    // user): a month back per whole notch away, a month on per notch towards the user;
+    // a fine-grained wheel or a touchpad adds up its steps to whole notches. Returns
+    // the months stepped (0 while the turn is less than a notch).
+    int Wheel(int Delta);
+
+    // The view from the southern hemisphere: every picture turned by 180 degrees.
+    bool Southern() const { return FSouthern; }
+    void SetSouthern(bool Southern) { FSouthern = Southern; }
+
+private:
+    TDateRange FRange;
+    TClock FClock;
+    TDate FOpenOn, FShown;
+    bool FSouthern = false;
+    int FWheel = 0;  // turned and not yet taken as a month, in WheelNotch units / 120
+};
+
+// The window's texts, UTF-8.
+inline constexpr std::string_view ApplicationTitle = "Календарь фаз Луны";  // title bar, taskbar, message boxes
+inline constexpr std::string_view PickerCaption = "Григорианский календарь";  // label1, the picker's buddy
+
+// The page's context menu, in order; a separator where Command is None.
+enum class TCommand { None, Today, Save, Print, Southern, About };
+struct TMenuEntry {
+    TCommand Command;
+    std::string_view Label;
+    bool Checkable;  // shows the southern view's state
+};
+extern const std::array<TMenuEntry, 7> PageMenu;
+// The label of a command.
+std::string_view CommandLabel(TCommand Command);
+
+// The About box: its title, the program's name and version, then paragraphs: what the
+// pictures are computed from, the accuracy against an outside ephemeris, and the
+// credits of the pictures.
+inline constexpr std::string_view AboutTitle = "О программе";
+struct TAboutText {
+    std::string Name, Version;
+    std::vector<std::string> Paragraphs;
+};
+TAboutText About(std::string_view Version);
+// The About box as plain text: "Name Version", then the paragraphs, separated by
+// empty lines (Newline between lines).
+std::string AboutPlainText(std::string_view Version, std::string_view Newline);
+
+// The date picker's text: the day, the month's Russian abbreviation and the year in
+// four digits, "1 янв. 2027", under every system language, as the rest of the window.
+// The Qt format, and the months' abbreviations (1..12) for a front end that writes
+// the month itself.
+inline constexpr std::string_view QtPickerFormat = "d MMM yyyy";
+std::string_view MonthAbbreviation(int Month);
+std::string PickerText(const TDate& Date);
+
+// The error texts.
+inline constexpr std::string_view SaveTitle = "Сохранить страницу";
+inline constexpr std::string_view PrintFailed = "Печать не удалась.";
+inline constexpr std::string_view SheetMissing = "The phase picture sheet is missing from the program";
+inline constexpr std::string_view UnknownPaintError = "Unknown error while drawing the month page";
+// "Страница не сохранена в PATH" and, where the reason is known, ": REASON".
+std::string SaveFailed(std::string_view Path, std::string_view Reason = {});
+// The file name offered for a page: lunacal-YYYY-MM.png.
+std::string SuggestedFileName(const TDate& Shown);
+
+// Turns each of the sheet's 28 pictures by 180 degrees in its place (for the southern
+// view), on the sheet's 32-bit pixels: Stride pixels from one row to the next. A
+// sheet of another size than page_geometry's is left as it is (returns false).
+bool TurnSheetPictures(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
+
+// The shown month's details, worked out once per month: Zone must outlive the cache.
+class TDetailsCache {
+public:
+    explicit TDetailsCache(const timescale::TZoneOffsets& Zone) : FZone(Zone) {}
+    // The details of Year-Month, made anew when another month's are held. Raises what
+    // TMonthDetails raises.
+    const day_details::TMonthDetails& For(int Year, int Month);
+    // Takes details made elsewhere (on a thread of the start) in place of the held ones.
+    void Adopt(std::unique_ptr<day_details::TMonthDetails> Details);
+
+private:
+    const timescale::TZoneOffsets& FZone;
+    std::unique_ptr<day_details::TMonthDetails> FDetails;
+};
+
+}  // namespace window_core

@@ -1,0 +1,236 @@
+// The window core (app/core/window_core.h): the state and the actions both windows
+// drive, their texts, the turning of the sheet and the details cache. The expected
+// dates follow from the Gregorian calendar's rules and the pickers' documented
+// ranges; the texts are the window's own, kept to catch a change.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "app/core/page_geometry.h"
+#include "app/core/window_core.h"
+#include "astro/timescale.h"
+
+namespace {
+
+using window_core::TAction;
+using window_core::TDate;
+using window_core::TKey;
+using window_core::TWindowCore;
+
+constexpr TDate FixedToday{2026, 12, 24};
+
+TWindowCore Core(TDate OpenOn, window_core::TDateRange Range = window_core::QtPickerRange)
+{
+    return TWindowCore(Range, OpenOn, [] { return FixedToday; });
+}
+
+struct TStepCase {
+    const char* What;
+    window_core::TDateRange Range;
+    TDate From;
+    int Months;
+    TDate To;
+};
+
+}  // namespace
+
+TEST(WindowCore, StepsByMonthsWithinTheRange)
+{
+    const auto Qt = window_core::QtPickerRange;
+    const auto Windows = window_core::WindowsPickerRange;
+    const TStepCase Cases[] = {
+        {"a month on", Qt, {2026, 12, 24}, 1, {2027, 1, 24}},
+        {"a month back across the year", Qt, {2027, 1, 24}, -1, {2026, 12, 24}},
+        {"a longer month's last day to a shorter month's", Qt, {2027, 1, 31}, 1, {2027, 2, 28}},
+        {"to a leap February", Qt, {2024, 1, 31}, 1, {2024, 2, 29}},
+        {"a leap day a year on", Qt, {2024, 2, 29}, 12, {2025, 2, 28}},
+        {"a leap day four years on", Qt, {2024, 2, 29}, 48, {2028, 2, 29}},
+        {"past the last date", Qt, {9999, 12, 5}, 1, {9999, 12, 31}},
+        {"a year past the last year", Qt, {9999, 6, 15}, 12, {9999, 12, 31}},
+        {"before the Qt picker's first", Qt, {100, 1, 5}, -1, {100, 1, 1}},
+        {"far before the first", Qt, {100, 3, 5}, -2000, {100, 1, 1}},
+        {"before the Windows picker's first", Windows, {1753, 3, 5}, -12, {1752, 9, 14}},
+        {"into the Windows picker's first month", Windows, {1753, 9, 20}, -12, {1752, 9, 20}},
+        {"2,000 months on", Qt, {2026, 12, 24}, 2000, {2193, 8, 24}},
+    };
+    for (const TStepCase& c : Cases) {
+        SCOPED_TRACE(c.What);
+        TWindowCore Window = Core(c.From, c.Range);
+        EXPECT_EQ(Window.StepMonths(c.Months), c.To);
+        EXPECT_EQ(Window.Shown(), c.To);
+    }
+}
+
+TEST(WindowCore, OpensOnTheDateAskedForOrToday)
+{
+    EXPECT_EQ(Core({2027, 3, 1}).Shown(), (TDate{2027, 3, 1}));
+    EXPECT_EQ(Core({0, 0, 0}).Shown(), FixedToday) << "no date";
+    EXPECT_EQ(Core({2027, 2, 30}).Shown(), FixedToday) << "no such day";
+    EXPECT_EQ(Core({50, 1, 1}).Shown(), (TDate{100, 1, 1})) << "before the range";
+    EXPECT_EQ(Core({1600, 1, 1}, window_core::WindowsPickerRange).Shown(), (TDate{1752, 9, 14}));
+    TWindowCore Window = Core({2027, 3, 1});
+    Window.SetOpenOn({2030, 5, 5});
+    EXPECT_EQ(Window.OpenOn(), (TDate{2030, 5, 5}));
+    EXPECT_EQ(Window.Shown(), (TDate{2030, 5, 5}));
+}
+
+TEST(WindowCore, APickedDateOutsideTheRangeKeepsTheLastWholeOne)
+{
+    TWindowCore Window = Core({2026, 12, 24});
+    // A year typed digit by digit: 2, 20, 202, then 2027.
+    for (const TDate Typed : {TDate{2, 12, 24}, TDate{20, 12, 24}, TDate{202, 12, 24}}) {
+        EXPECT_EQ(Window.Pick(Typed), Typed.Year >= 100) << Typed.Year;
+    }
+    EXPECT_EQ(Window.Shown(), (TDate{202, 12, 24}));
+    EXPECT_FALSE(Window.Pick({2027, 2, 29})) << "no such day";
+    EXPECT_FALSE(Window.Pick({10000, 1, 1}));
+    EXPECT_EQ(Window.Shown(), (TDate{202, 12, 24}));
+    TWindowCore OnWindows = Core({2026, 12, 24}, window_core::WindowsPickerRange);
+    EXPECT_FALSE(OnWindows.Pick({202, 12, 24}));
+    EXPECT_TRUE(OnWindows.Pick({2027, 12, 24}));
+    EXPECT_EQ(OnWindows.Shown(), (TDate{2027, 12, 24}));
+}
+
+TEST(WindowCore, TheKeyMap)
+{
+    struct TKeyCase {
+        TKey Key;
+        bool Control;
+        TAction Action;
+    };
+    const TKeyCase Cases[] = {
+        {TKey::PageUp, false, TAction::MonthBack},     {TKey::PageDown, false, TAction::MonthForward},
+        {TKey::PageUp, true, TAction::YearBack},       {TKey::PageDown, true, TAction::YearForward},
+        {TKey::Home, false, TAction::Today},           {TKey::Home, true, TAction::None},
+        {TKey::Other, false, TAction::None},           {TKey::Other, true, TAction::None},
+    };
+    for (const TKeyCase& c : Cases)
+        EXPECT_EQ(window_core::KeyAction(c.Key, c.Control), c.Action)
+            << static_cast<int>(c.Key) << (c.Control ? " with Ctrl" : "");
+
+    TWindowCore Window = Core({2030, 5, 5});
+    EXPECT_EQ(Window.Perform(TAction::YearForward), (TDate{2031, 5, 5}));
+    EXPECT_EQ(Window.Perform(TAction::MonthBack), (TDate{2031, 4, 5}));
+    EXPECT_EQ(Window.Perform(TAction::YearBack), (TDate{2030, 4, 5}));
+    EXPECT_EQ(Window.Perform(TAction::MonthForward), (TDate{2030, 5, 5}));
+    EXPECT_EQ(Window.Perform(TAction::None), (TDate{2030, 5, 5}));
+    EXPECT_EQ(Window.Perform(TAction::Today), FixedToday);
+}
+
+TEST(WindowCore, TheWheelTakesWholeNotches)
+{
+    TWindowCore Window = Core({2026, 12, 24});
+    // A notch towards the user (negative) is the next month.
+    EXPECT_EQ(Window.Wheel(-window_core::WheelNotch), 1);
+    EXPECT_EQ(Window.Shown(), (TDate{2027, 1, 24}));
+    EXPECT_EQ(Window.Wheel(window_core::WheelNotch), -1);
+    EXPECT_EQ(Window.Shown(), (TDate{2026, 12, 24}));
+    // A touchpad's small steps add up; the rest is kept for the next turn.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Window.Wheel(-40), i == 2 ? 1 : 0) << i;
+    EXPECT_EQ(Window.Shown(), (TDate{2027, 1, 24}));
+    EXPECT_EQ(Window.Wheel(-100), 0);
+    EXPECT_EQ(Window.Wheel(-20), 1) << "100 + 20 is a notch";
+    // Three notches at once; a turn back undoes what was left over.
+    EXPECT_EQ(Window.Wheel(3 * window_core::WheelNotch + 60), -3);
+    EXPECT_EQ(Window.Wheel(-60), 0);
+    EXPECT_EQ(Window.Shown(), (TDate{2026, 11, 24}));
+}
+
+TEST(WindowCore, TheSouthernView)
+{
+    TWindowCore Window = Core({2026, 12, 24});
+    EXPECT_FALSE(Window.Southern());
+    Window.SetSouthern(true);
+    EXPECT_TRUE(Window.Southern());
+}
+
+// The texts are the window's own (kept to catch a change); the accuracy figures are
+// those of the Moon's elongation against the Swiss Ephemeris (tests/events_report.cpp).
+TEST(WindowCore, TheTexts)
+{
+    std::vector<std::string_view> Labels;
+    for (const window_core::TMenuEntry& Entry : window_core::PageMenu)
+        Labels.push_back(Entry.Command == window_core::TCommand::None ? "-" : Entry.Label);
+    EXPECT_EQ(Labels, (std::vector<std::string_view>{"Сегодня", "Сохранить страницу…", "Печать…", "-",
+                                                     "Вид из Южного полушария", "-", "О программе"}));
+    EXPECT_EQ(window_core::CommandLabel(window_core::TCommand::Southern), "Вид из Южного полушария");
+    EXPECT_TRUE(window_core::PageMenu[4].Checkable);
+
+    const std::string About = window_core::AboutPlainText("1.2.3", "\n");
+    EXPECT_EQ(About.substr(0, About.find('\n')), "Календарь фаз Луны 1.2.3");
+    for (const char* Part : {"VSOP87", "ELP-2000/82", "DE431", "1,7″", "20″", "USGS", "Clementine", "\n\n"})
+        EXPECT_NE(About.find(Part), std::string::npos) << Part;
+    EXPECT_EQ(window_core::About("1.2.3").Paragraphs.size(), 3u);
+
+    EXPECT_EQ(window_core::SaveFailed("C:\\a.png"), "Страница не сохранена в C:\\a.png");
+    EXPECT_EQ(window_core::SaveFailed("/tmp/a.png", "it is a folder"), "Страница не сохранена в /tmp/a.png: it is a folder");
+    EXPECT_EQ(window_core::SuggestedFileName({812, 3, 9}), "lunacal-0812-03.png");
+}
+
+TEST(WindowCore, ThePickersTextInRussian)
+{
+    EXPECT_EQ(window_core::PickerText({2027, 1, 1}), "1 янв. 2027");
+    EXPECT_EQ(window_core::PickerText({100, 5, 31}), "31 мая 0100");
+    EXPECT_EQ(window_core::PickerText({9999, 9, 30}), "30 сент. 9999");
+    EXPECT_EQ(window_core::MonthAbbreviation(12), "дек.");
+    EXPECT_EQ(window_core::MonthAbbreviation(0), "");
+    EXPECT_EQ(window_core::MonthAbbreviation(13), "");
+}
+
+TEST(WindowCore, TurningTheSheetTurnsEachPictureInItsPlace)
+{
+    using namespace page_geometry;
+    const std::ptrdiff_t Stride = SheetWidth + 3;  // a row longer than the sheet
+    std::vector<std::uint32_t> Sheet(static_cast<std::size_t>(Stride) * SheetHeight);
+    std::iota(Sheet.begin(), Sheet.end(), 0u);
+    const std::vector<std::uint32_t> Before = Sheet;
+    ASSERT_TRUE(window_core::TurnSheetPictures(Sheet.data(), SheetWidth, SheetHeight, Stride));
+    const auto At = [&](const std::vector<std::uint32_t>& Pixels, int x, int y) {
+        return Pixels[static_cast<std::size_t>(y * Stride + x)];
+    };
+    int Turned = 0;
+    for (int y = 0; y < SheetHeight; ++y)
+        for (int x = 0; x < Stride; ++x) {
+            bool Inside = false;
+            for (int k = 0; k < SheetPictures; ++k) {
+                const int Left = SheetLeft + SheetColumnStep * (k % 7), Top = SheetTop + SheetRowStep * (k / 7);
+                if (x >= Left && x < Left + PictureSize && y >= Top && y < Top + PictureSize) {
+                    Inside = true;
+                    // (x, y) holds what was at the point opposite the square's centre.
+                    ASSERT_EQ(At(Sheet, x, y), At(Before, 2 * Left + PictureSize - 1 - x, 2 * Top + PictureSize - 1 - y))
+                        << k << ": " << x << ", " << y;
+                }
+            }
+            if (Inside)
+                ++Turned;
+            else
+                ASSERT_EQ(At(Sheet, x, y), At(Before, x, y)) << "outside the pictures: " << x << ", " << y;
+        }
+    EXPECT_EQ(Turned, SheetPictures * PictureSize * PictureSize);
+    // Twice is the sheet as it was; a sheet of another size is left alone.
+    window_core::TurnSheetPictures(Sheet.data(), SheetWidth, SheetHeight, Stride);
+    EXPECT_EQ(Sheet, Before);
+    EXPECT_FALSE(window_core::TurnSheetPictures(Sheet.data(), SheetWidth - 1, SheetHeight, Stride));
+    EXPECT_FALSE(window_core::TurnSheetPictures(nullptr, SheetWidth, SheetHeight, Stride));
+    EXPECT_EQ(Sheet, Before);
+}
+
+TEST(WindowCore, TheDetailsCacheWorksOutAMonthOnce)
+{
+    const timescale::TUniversalZone Utc;
+    window_core::TDetailsCache Cache(Utc);
+    const day_details::TMonthDetails* First = &Cache.For(2026, 12);
+    EXPECT_EQ(First->Year(), 2026);
+    EXPECT_EQ(First->Month(), 12);
+    EXPECT_EQ(&Cache.For(2026, 12), First) << "the same month: the details held";
+    const day_details::TMonthDetails& Next = Cache.For(2027, 1);
+    EXPECT_EQ(Next.Month(), 1);
+    Cache.Adopt(std::make_unique<day_details::TMonthDetails>(2030, 5, Utc));
+    EXPECT_EQ(Cache.For(2030, 5).Year(), 2030);
+    Cache.Adopt(nullptr);
+    EXPECT_EQ(Cache.For(2030, 5).Month(), 5);
+    EXPECT_THROW(Cache.For(2030, 13), rtl::EConvertError);
+}
