@@ -458,7 +458,14 @@ std::vector<THorizonEvent> HorizonEvents(TDateTime From, TDateTime To, const TOb
 
 bool MoonIsUp(TDateTime Instant, const TObserver& Observer)
 {
-    return MoonSky(Instant, Instant, Observer).UpAtFrom;
+    // The span of the one instant, with an event at the instant itself.
+    const TDateTime Next = Instant < events::LastInstant ? std::nextafter(Instant, events::LastInstant) : Instant;
+    const TMoonSky Sky = MoonSky(Instant, Next, Observer);
+    bool Up = Sky.UpAtFrom;
+    for (const THorizonEvent& Event : Sky.Events)
+        if (Event.Kind != THorizonEventKind::Transit)
+            Up = Event.Kind == THorizonEventKind::Moonrise;
+    return Up;
 }
 
 bool HasEvent(const TMoonSky& Sky, THorizonEventKind Kind)

@@ -144,7 +144,8 @@ struct THorizonEvent {
 // are those of [a, c), to the bit. Raises rtl::EConvertError for a span outside
 // events::FirstInstant..events::LastInstant, From > To, or a bad observer.
 struct TMoonSky {
-    bool UpAtFrom;  // the Moon's upper limb above the horizon (RiseSetAltitude > 0) at From
+    bool UpAtFrom;  // the Moon's upper limb above the horizon (RiseSetAltitude > 0) just
+                    // before From: an event at From itself is the first of Events
     std::vector<THorizonEvent> Events;
 };
 TMoonSky MoonSky(TDateTime From, TDateTime To, const TObserver& Observer);
@@ -153,7 +154,7 @@ TMoonSky MoonSky(TDateTime From, TDateTime To, const TObserver& Observer);
 std::vector<THorizonEvent> HorizonEvents(TDateTime From, TDateTime To, const TObserver& Observer);
 
 // Whether the Moon is up (its upper limb above the horizon) at an instant, consistent
-// with the events: MoonSky(Instant, Instant, Observer).UpAtFrom.
+// with the events: up from a rise, the rise's instant included, to the next set.
 bool MoonIsUp(TDateTime Instant, const TObserver& Observer);
 
 // What the Moon does in a span, a civil day say: near the poles a day may have no rise,
