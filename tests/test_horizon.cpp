@@ -367,6 +367,11 @@ struct TGrazingCase {
     long double Peak; // how far the extreme passes the horizon, arcseconds
 };
 
+void PrintTo(const TGrazingCase& Case, std::ostream* Stream)
+{
+    *Stream << Case.Name;
+}
+
 class Grazing : public testing::TestWithParam<TGrazingCase> {};
 
 // The worst case of the search: the latitude is chosen so that the Moon's upper limb
