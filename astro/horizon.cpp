@@ -144,51 +144,69 @@ class TTrack {
 public:
     TTrack(std::int64_t First, std::int64_t Last) : FFirst(First)
     {
-        FNodes.reserve(static_cast<std::size_t>(Last - First + 1));
+        std::vector<TNode> Nodes;
+        Nodes.reserve(static_cast<std::size_t>(Last - First + 1));
         for (std::int64_t i = First; i <= Last; ++i)
-            FNodes.push_back(NodeAt(i));
+            Nodes.push_back(NodeAt(i));
+        // Each cell's six nodes, the right ascension and the sidereal time unwrapped from
+        // the first of them: values that depend on the cell alone.
+        for (std::size_t c = 0; c + 5 < Nodes.size(); ++c) {
+            TCell Cell{};
+            Cell.Ra0 = Nodes[c].RightAscension;
+            Cell.Theta0 = Nodes[c].SiderealTime;
+            Extended RaOffset = 0, ThetaOffset = 0;
+            for (std::size_t j = 0; j < 6; ++j) {
+                const TNode& Node = Nodes[c + j];
+                if (j > 0) {
+                    const Extended dRa = Node.RightAscension - Nodes[c + j - 1].RightAscension;
+                    RaOffset += dRa - 360.0L * std::nearbyint(dRa / 360.0L);
+                    const Extended dTheta = Node.SiderealTime - Nodes[c + j - 1].SiderealTime;
+                    ThetaOffset += dTheta - 360.0L * std::nearbyint((dTheta - SiderealStepPerNode) / 360.0L);
+                }
+                Cell.Ra[j] = RaOffset;
+                Cell.Theta[j] = ThetaOffset;
+                Cell.Dec[j] = Node.Declination;
+                Cell.Distance[j] = Node.Distance;
+            }
+            FCells.push_back(Cell);
+        }
     }
 
     // The 6-point Lagrange interpolation on the nodes n - 2 .. n + 3 of the cell
-    // n = floor(t / NodeStep) that holds t (Meeus ch. 3). The right ascension and the
-    // sidereal time are unwrapped from the first node of the six.
+    // n = floor(t / NodeStep) that holds t (Meeus ch. 3).
     TGeocentricMoon At(Extended t) const
     {
         const Extended Cell = std::floor(t / NodeStep);
         const Extended x = (t - Cell * NodeStep) / NodeStep;
-        const auto Base = static_cast<std::size_t>(static_cast<std::int64_t>(Cell) - 2 - FFirst);
-        Extended w[6];
-        for (int j = 0; j < 6; ++j) {
-            Extended Numerator = 1, Denominator = 1;
-            for (int i = 0; i < 6; ++i) {
-                if (i == j)
-                    continue;
-                Numerator *= x - (i - 2);
-                Denominator *= j - i;
-            }
-            w[j] = Numerator / Denominator;
-        }
-        const TNode* Node = &FNodes[Base];
+        const TCell& c = FCells[static_cast<std::size_t>(static_cast<std::int64_t>(Cell) - 2 - FFirst)];
+        // The weights: the products of x - i over the other nodes, by prefix and suffix,
+        // over the constant denominators prod (j - i).
+        Extended Prefix[6], Suffix[6];
+        Prefix[0] = 1;
+        for (int j = 1; j < 6; ++j)
+            Prefix[j] = Prefix[j - 1] * (x - (j - 3));
+        Suffix[5] = 1;
+        for (int j = 4; j >= 0; --j)
+            Suffix[j] = Suffix[j + 1] * (x - (j - 1));
+        static constexpr Extended Denominators[6] = {-120, 24, -12, 12, -24, 120};
         Extended Ra = 0, Dec = 0, Distance = 0, Theta = 0;
-        Extended RaOffset = 0, ThetaOffset = 0;
         for (int j = 0; j < 6; ++j) {
-            if (j > 0) {
-                const Extended dRa = Node[j].RightAscension - Node[j - 1].RightAscension;
-                RaOffset += dRa - 360.0L * std::nearbyint(dRa / 360.0L);
-                const Extended dTheta = Node[j].SiderealTime - Node[j - 1].SiderealTime;
-                ThetaOffset += dTheta - 360.0L * std::nearbyint((dTheta - SiderealStepPerNode) / 360.0L);
-            }
-            Ra += w[j] * RaOffset;
-            Theta += w[j] * ThetaOffset;
-            Dec += w[j] * Node[j].Declination;
-            Distance += w[j] * Node[j].Distance;
+            const Extended w = Prefix[j] * Suffix[j] / Denominators[j];
+            Ra += w * c.Ra[j];
+            Theta += w * c.Theta[j];
+            Dec += w * c.Dec[j];
+            Distance += w * c.Distance[j];
         }
-        return {Node[0].RightAscension + Ra, Dec, Distance, Node[0].SiderealTime + Theta};
+        return {c.Ra0 + Ra, Dec, Distance, c.Theta0 + Theta};
     }
 
 private:
+    struct TCell {
+        Extended Ra0, Theta0;
+        Extended Ra[6], Theta[6], Dec[6], Distance[6];
+    };
     std::int64_t FFirst;
-    std::vector<TNode> FNodes;
+    std::vector<TCell> FCells;
 };
 
 std::int64_t CellOf(Extended t)
