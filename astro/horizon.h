@@ -186,7 +186,9 @@ struct TLunarDay {
 };
 
 // The lunar days that overlap [From, To) (Begin < To and End > From; the one in force at
-// From when From == To), in order. Raises rtl::EConvertError as MoonSky does.
+// From when From == To), in order. The count needs every moonrise since the new moon,
+// so one call costs the events of up to a lunation besides the span's: ask once for a
+// page of days, not day by day. Raises rtl::EConvertError as MoonSky does.
 std::vector<TLunarDay> LunarDays(TDateTime From, TDateTime To, const TObserver& Observer);
 
 // The lunar day in force at an instant: the one with Begin <= Instant < End.

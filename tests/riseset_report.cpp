@@ -9,11 +9,13 @@
 //                       difference; the grazing events apart; beyond 60 deg the UT days
 //                       without a rise or a set in both lists; and, for the first year,
 //                       the reference with its own standard refraction
-//   riseset_report sweep [FIRST LAST]      the lunar days of every lunation of the
-//                       years FIRST..LAST (default 1..9999) at Moscow and Quito, where
-//                       the Moon rises every day: each lunation numbered 1..29 or 1..30
-//                       without a gap, day 1 from the new moon; and what the count does
-//                       at Longyearbyen (78 N) over 1900..2100
+//   riseset_report sweep [FIRST LAST [PLACE]]  the lunar days of every lunation of the
+//                       years FIRST..LAST (default 1..9999) at Moscow and Quito (or the
+//                       one PLACE: moscow, quito), where the Moon rises every day: each
+//                       lunation numbered 1..29 or 1..30 without a gap, day 1 from the
+//                       new moon; and what the count does at Longyearbyen (78 N) over
+//                       1900..2100 (PLACE longyearbyen: over FIRST..LAST). A line per
+//                       millennium as it goes.
 //
 // Exit code 0 when the figures are within their bounds (60 s for rises and sets and 30 s
 // for transits at |latitude| <= 60 deg, no event alone there; 29 or 30 lunar days), 1 if
@@ -58,7 +60,7 @@ bool ParseYears(int argc, char** argv, int& First, int& Last)
 {
     if (argc == 2)
         return true;
-    if (argc != 4)
+    if (argc != 4 && !(argc == 5 && std::strcmp(argv[1], "sweep") == 0))
         return false;
     char* End1 = nullptr;
     char* End2 = nullptr;
@@ -185,8 +187,11 @@ struct TSweepResult {
     double LongestDay = 0;
 };
 
-TSweepResult SweepPlace(const TObserver& Place, int FirstYear, int LastYear, bool Progress)
+void PrintCounts(const char* Name, const TSweepResult& r);
+
+TSweepResult SweepPlace(const TPlace& Named, int FirstYear, int LastYear, bool Progress)
 {
+    const TObserver& Place = Named.Observer;
     TSweepResult Result;
     horizon::TLunarDay Last{-1, 0, 0, 0};
     bool Whole = false;  // the lunation under way was seen from its day 1
@@ -219,11 +224,12 @@ TSweepResult SweepPlace(const TObserver& Place, int FirstYear, int LastYear, boo
             Result.LongestDay = std::max(Result.LongestDay, Day.End - Day.Begin);
             Last = Day;
         }
-        if (Progress)
-            std::fprintf(stderr, "\r%04d", Year);
+        if (Progress && (Year + 99) % 1000 == 0 && Year + 100 <= LastYear) {
+            std::printf("  to %04d:", Year + 99);
+            PrintCounts(Named.Name, Result);
+            std::fflush(stdout);
+        }
     }
-    if (Progress)
-        std::fprintf(stderr, "\n");
     return Result;
 }
 
@@ -238,21 +244,33 @@ void PrintCounts(const char* Name, const TSweepResult& r)
     std::printf(" longest lunar day %.2f days; %zu faults\n", r.LongestDay, r.Faults);
 }
 
-int Sweep(int FirstYear, int LastYear)
+int Sweep(int FirstYear, int LastYear, const char* Only)
 {
     bool Met = true;
+    const bool All = Only == nullptr;
+    const auto Wanted = [&](const char* Key) { return All || std::strcmp(Only, Key) == 0; };
+    if (!All && !Wanted("moscow") && !Wanted("quito") && !Wanted("longyearbyen")) {
+        std::fprintf(stderr, "riseset_report: unknown place %s (moscow, quito, longyearbyen)\n", Only);
+        return 2;
+    }
     std::printf("Lunar days %04d-%04d:\n", FirstYear, LastYear);
-    for (const TPlace& Place : {Places[5], Places[0]}) {
-        const TSweepResult r = SweepPlace(Place.Observer, FirstYear, LastYear, true);
+    std::fflush(stdout);
+    for (const auto& [Key, Place] : {std::pair{"moscow", Places[5]}, std::pair{"quito", Places[0]}}) {
+        if (!Wanted(Key))
+            continue;
+        const TSweepResult r = SweepPlace(Place, FirstYear, LastYear, true);
         PrintCounts(Place.Name, r);
         for (const auto& [Count, n] : r.Counts)
             Met = Met && (Count == 29 || Count == 30);
         Met = Met && r.Faults == 0;
     }
-    std::printf("Lunar days 1900-2100 inside the polar circle:\n");
-    const TSweepResult Polar = SweepPlace(Places[8].Observer, 1900, 2100, false);
-    PrintCounts(Places[8].Name, Polar);
-    Met = Met && Polar.Faults == 0;
+    if (Wanted("longyearbyen")) {
+        const int PolarFirst = All ? 1900 : FirstYear, PolarLast = All ? 2100 : LastYear;
+        std::printf("Lunar days %04d-%04d inside the polar circle:\n", PolarFirst, PolarLast);
+        const TSweepResult Polar = SweepPlace(Places[8], PolarFirst, PolarLast, !All);
+        PrintCounts(Places[8].Name, Polar);
+        Met = Met && Polar.Faults == 0;
+    }
     return Met ? 0 : 1;
 }
 
@@ -271,12 +289,13 @@ int main(int argc, char** argv)
             First = 1;
             Last = 9999;
             if (ParseYears(argc, argv, First, Last))
-                return Sweep(First, Last);
+                return Sweep(First, Last, argc == 5 ? argv[4] : nullptr);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "riseset_report: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: riseset_report accuracy [FIRST LAST] | sweep [FIRST LAST]  (years 1..9999)\n");
+    std::fprintf(stderr, "usage: riseset_report accuracy [FIRST LAST] | sweep [FIRST LAST [moscow|quito|longyearbyen]]"
+                         "  (years 1..9999)\n");
     return 2;
 }
