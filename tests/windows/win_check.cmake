@@ -6,3 +6,8 @@ add_executable(win_check ${CMAKE_CURRENT_LIST_DIR}/win_check.cpp)
 set_target_properties(win_check PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/windows
   AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+# GCC 12 at -O3 warns of an overlap in "literal" + std::string&& (libstdc++'s insert at the
+# front) that cannot happen: GCC bug 105651. Only this warning, only for this program.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(win_check PRIVATE -Wno-restrict)
+endif()
