@@ -9,16 +9,20 @@
 BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-dev
                 libhowardhinnant-date-dev tzdata libical-dev libfontconfig-dev qt6-translations-l10n
                 unicode-cldr-core libgeonames-dev)
-# What its tests and benchmarks need besides: GoogleTest, Google Benchmark, an X server
-# and the tools to find and photograph the window for the smoke test, the desktop
-# entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
-# read the exported calendars back, Xlib and its Damage extension for the benchmark that
-# times the window to its MapNotify and first drawing, pdftoppm for the printed page; for the Debian package, CPack's helpers
-# (dpkg-shlibdeps, file) and the checkers of the package and its parts (lintian,
-# appstreamcli, groff, bash-completion); libgeonames0 for the tests of the search of
-# places by name.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-               desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev libxdamage-dev poppler-utils
+# What configuring the release build finds besides, as it builds the tests and the
+# benchmarks too (scripts/run shares that build folder with scripts/test and
+# scripts/bench): GoogleTest, Google Benchmark, the Swiss Ephemeris for the accuracy
+# check, Xlib and its Damage extension for the benchmark that times the window to its
+# MapNotify and first drawing.
+TEST_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libswe-dev libx11-dev libxdamage-dev)
+# What its tests and benchmarks need: those, the Swiss Ephemeris's files, an X server and
+# the tools to find and photograph the window for the smoke test, the desktop entry's
+# validator, Python's icalendar to read the exported calendars back, pdftoppm for the
+# printed page; for the Debian package, CPack's helpers (dpkg-shlibdeps, file) and the
+# checkers of the package and its parts (lintian, appstreamcli, groff, bash-completion);
+# libgeonames0 for the tests of the search of places by name.
+TEST_PACKAGES=("${TEST_LIBRARY_PACKAGES[@]}" swe-basic-data xvfb xauth x11-utils xdotool imagemagick
+               desktop-file-utils python3-icalendar poppler-utils
                dpkg-dev file lintian appstream groff-base bash-completion libgeonames0)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
@@ -44,10 +48,35 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build PRESET [CMAKE ARGUMENTS...]
+# In CI a warning fails the build. Every script passes the same value to every build
+# folder it configures, so that no script undoes another's.
+if [ -n "${CI:-}" ]; then LUNACAL_WERROR=ON; else LUNACAL_WERROR=OFF; fi
+
+# configure PRESET [DIR [CMAKE ARGUMENTS...]]: configures DIR (default: the preset's own
+# folder, build/PRESET) by that preset of CMakePresets.json, with -DLUNACAL_WERROR as
+# above and the arguments given. scripts/run, scripts/test, scripts/bench and
+# scripts/test-package share the release folder with the same cache variables. A folder
+# this function configured before, with the same presets and arguments, and whose cache
+# has not changed since, is left alone: a change to a CMakeLists.txt makes the build
+# configure again by itself.
+configure() {
+  local preset=$1 dir=${2:-build/$1}
+  shift $(($# < 2 ? $# : 2))
+  local args=(-DLUNACAL_WERROR="$LUNACAL_WERROR" "$@")
+  [ "$(realpath -m "$dir")" = "$(realpath -m "build/$preset")" ] || args=(-B "$dir" "${args[@]}")
+  local stamp=$dir/lunacal-configure.stamp want
+  want=$({ printf '%s\n' "$preset" "${args[@]}"; cat CMakePresets.json; } | sha256sum | cut -d' ' -f1)
+  if [ -f "$dir/CMakeCache.txt" ] && [ -f "$stamp" ] &&
+     [ "$(cat "$stamp")" = "$want $(sha256sum <"$dir/CMakeCache.txt" | cut -d' ' -f1)" ]; then
+    return 0
+  fi
+  cmake --preset "$preset" "${args[@]}" >/dev/null
+  echo "$want $(sha256sum <"$dir/CMakeCache.txt" | cut -d' ' -f1)" >"$stamp"
+}
+
+# configure_and_build PRESET [BUILD PRESET]: configures PRESET's own folder as above and
+# builds it by the build preset (default: the one of the same name).
 configure_and_build() {
-  local preset=$1
-  shift
-  cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset" -j"$(nproc)"
+  configure "$1"
+  cmake --build --preset "${2:-$1}" -j"$(nproc)"
 }
