@@ -470,15 +470,6 @@ void CheckSpan(TDateTime From, TDateTime To)
 // The observer: geocentric place (Meeus ch. 11) and sidereal time (ch. 12).
 // ---------------------------------------------------------------------------------
 
-// Greenwich mean sidereal time at a UT instant, degrees 0..360 (Meeus 12.4).
-Extended MeanSiderealTime(TDateTime Universal)
-{
-    const Extended Days = moon::DateTimeToJulianDay(Universal) - 2451545.0L;
-    const Extended T = Days / 36525.0L;
-    const Extended Theta = 280.46061837L + 360.98564736629L * Days + T * T * (0.000387933L - T / 38710000.0L);
-    return tolm_math::Normalize360(Theta);
-}
-
 struct TPlaceFrame {
     Extended RhoCos, RhoSin;      // rho cos phi', rho sin phi', Earth radii
     Extended CosLat, SinLat;      // of the geodetic latitude
@@ -490,7 +481,7 @@ struct TPlaceFrame {
 // The observer at TT t: its geocentric vector (km) and its vertical.
 void ObserverAt(const TPlaceFrame& Frame, Extended t, TVector& Position, TVector& Vertical)
 {
-    const Extended Theta = MeanSiderealTime(static_cast<TDateTime>(t - Frame.DeltaT)) + Frame.EquationOfEquinoxes +
+    const Extended Theta = horizon::GreenwichMeanSiderealTime(static_cast<TDateTime>(t - Frame.DeltaT)) + Frame.EquationOfEquinoxes +
                            Frame.Longitude;
     const Extended c = tolm_math::CosDeg(Theta), s = tolm_math::SinDeg(Theta);
     Position = {EarthRadius * Frame.RhoCos * c, EarthRadius * Frame.RhoCos * s, EarthRadius * Frame.RhoSin};
@@ -532,16 +523,6 @@ Extended CoveredFraction(Extended R, Extended r, Extended d)
     const Extended k = (-d + r + R) * (d + r - R) * (d - r + R) * (d + r + R);
     const Extended Area = r * r * a + R * R * b - std::sqrt(std::max(0.0L, k)) / 2;
     return std::clamp(Area / (Pi * R * R), 0.0L, 1.0L);
-}
-
-void CheckPlace(const TObserver& Place)
-{
-    if (!(Place.Latitude >= -90 && Place.Latitude <= 90))
-        throw rtl::EConvertError("latitude outside -90..90 degrees");
-    if (!(Place.Longitude >= -180 && Place.Longitude <= 180))
-        throw rtl::EConvertError("longitude outside -180..180 degrees");
-    if (!(Place.Height >= -1000 && Place.Height <= 10000))
-        throw rtl::EConvertError("height outside -1000..10000 m");
 }
 
 }  // namespace
@@ -630,16 +611,15 @@ TLocalSolarEclipse LocalCircumstances(const TEclipse& Eclipse, const TObserver& 
 {
     if (Eclipse.Kind != TEclipseKind::Solar)
         throw rtl::EConvertError("not a solar eclipse");
-    CheckPlace(Place);
+    // Meeus 11: the geocentric place from the geodetic latitude and the height (which
+    // also checks the place).
+    const horizon::TGeocentricPlace Geocentric = horizon::GeocentricPlace(Place);
     const TSky Sky(Eclipse.Phase);
 
-    // Meeus 11: the geocentric place from the geodetic latitude and the height.
     TPlaceFrame Frame{};
     const Extended SinLat = tolm_math::SinDeg(Place.Latitude), CosLat = tolm_math::CosDeg(Place.Latitude);
-    const Extended u = std::atan2((1 - Flattening) * SinLat, CosLat);
-    const Extended h = Place.Height / 1000.0L / EarthRadius;
-    Frame.RhoSin = (1 - Flattening) * std::sin(u) + h * SinLat;
-    Frame.RhoCos = std::cos(u) + h * CosLat;
+    Frame.RhoSin = Geocentric.RhoSinPhi;
+    Frame.RhoCos = Geocentric.RhoCosPhi;
     Frame.SinLat = SinLat;
     Frame.CosLat = CosLat;
     Frame.Longitude = Place.Longitude;

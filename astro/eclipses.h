@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "astro/events.h"
+#include "astro/horizon.h"
 #include "rtl/extended.h"
 #include "rtl/sysutils.h"
 
@@ -112,12 +113,10 @@ std::optional<TEclipse> EclipseAt(const events::TMoonEvent& Syzygy);
 // time, eq. 12.4 and the equation of the equinoxes), ch. 40 (topocentric positions).
 // ---------------------------------------------------------------------------------
 
-// A place on the WGS84 ellipsoid.
-struct TObserver {
-    Extended Latitude;   // geodetic, degrees, north positive, -90..90
-    Extended Longitude;  // degrees, east positive, -180..180
-    Extended Height;     // above the ellipsoid, m, -1000..10000
-};
+// A place as the Moon's rise and set take it (astro/horizon): geodetic latitude and
+// longitude (east positive) in degrees, height above sea level in metres, with the
+// ranges given there.
+using horizon::TObserver;
 
 struct TLocalSolarEclipse {
     // The Moon's disk overlaps the Sun's, seen from the place, at some instant, the Earth

@@ -321,11 +321,11 @@ TEST(EclipseInput, SpansOutsideTheYearsAndBadPlacesRaise)
     const long double NaN = std::nanl("");
     for (const eclipses::TObserver& Bad :
          {eclipses::TObserver{90.5L, 0, 0}, eclipses::TObserver{-91, 0, 0}, eclipses::TObserver{NaN, 0, 0},
-          eclipses::TObserver{0, 180.5L, 0}, eclipses::TObserver{0, NaN, 0}, eclipses::TObserver{0, 0, 10001},
-          eclipses::TObserver{0, 0, -1001}, eclipses::TObserver{0, 0, NaN}})
+          eclipses::TObserver{0, 180.5L, 0}, eclipses::TObserver{0, NaN, 0}, eclipses::TObserver{0, 0, 9001},
+          eclipses::TObserver{0, 0, -501}, eclipses::TObserver{0, 0, NaN}})
         EXPECT_THROW(eclipses::LocalCircumstances(Solar, Bad), rtl::EConvertError);
     // The poles and the date line are places too.
     for (const eclipses::TObserver& Edge : {eclipses::TObserver{90, 0, 0}, eclipses::TObserver{-90, 180, 0},
-                                            eclipses::TObserver{0, -180, 10000}})
+                                            eclipses::TObserver{0, -180, 9000}})
         EXPECT_NO_THROW(eclipses::LocalCircumstances(Solar, Edge));
 }
