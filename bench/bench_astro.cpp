@@ -10,6 +10,8 @@
 // with status 3 when a target is missed.
 #include <benchmark/benchmark.h>
 
+#include "bench/summary_reporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -297,30 +299,7 @@ void BM_FloorFullPath(benchmark::State& State)
 }
 BENCHMARK(BM_FloorFullPath);
 
-// Keeps the fastest CPU time per iteration of every benchmark while printing as usual.
-// CPU time, not wall time: on a machine shared with other work the wall time of a
-// repetition includes the time the process waited for a core.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, as the library's own console reporter does.
-    TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& Runs) override
-    {
-        for (const Run& R : Runs) {
-            // The repetitions themselves (not shown with --benchmark_report_aggregates_only).
-            if (R.run_type != Run::RT_Iteration || R.error_occurred || R.iterations == 0)
-                continue;
-            const double Seconds = R.cpu_accumulated_time / static_cast<double>(R.iterations);
-            auto [It, New] = Fastest.try_emplace(R.run_name.function_name, Seconds);
-            if (!New)
-                It->second = std::min(It->second, Seconds);
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-
-    std::map<std::string, double> Fastest;
-};
+using bench::TSummaryReporter;
 
 // Prints the ratios of this run with their targets; false when one is missed.
 bool PrintSummary(const std::map<std::string, double>& Fastest, const char* SummaryFile)

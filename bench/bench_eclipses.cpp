@@ -7,6 +7,8 @@
 // when it is missed.
 #include <benchmark/benchmark.h>
 
+#include "bench/summary_reporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -56,26 +58,7 @@ void BM_LocalCircumstances(benchmark::State& State)
 }
 BENCHMARK(BM_LocalCircumstances)->Unit(benchmark::kMillisecond);
 
-// Keeps the fastest CPU time per iteration of every benchmark while printing as usual.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& Runs) override
-    {
-        for (const Run& R : Runs) {
-            if (R.run_type != Run::RT_Iteration || R.error_occurred || R.iterations == 0)
-                continue;
-            const double Seconds = R.cpu_accumulated_time / static_cast<double>(R.iterations);
-            auto [It, New] = Fastest.try_emplace(R.run_name.function_name, Seconds);
-            if (!New)
-                It->second = std::min(It->second, Seconds);
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-
-    std::map<std::string, double> Fastest;
-};
+using bench::TSummaryReporter;
 
 }  // namespace
 
