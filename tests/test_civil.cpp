@@ -9,6 +9,7 @@
 
 #include "civil/iana_zone.h"
 #include "rtl/sysutils.h"
+#include "tests/scoped_variable.h"
 
 namespace {
 
@@ -17,30 +18,6 @@ rtl::TDateTime Ut(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day, in
 {
     return rtl::EncodeDate(Year, Month, Day) + (Hour * 3600 + Minute * 60 + Second) / 86400.0;
 }
-
-// TZ set for the life of a test, and put back after.
-class TTzVariable {
-public:
-    explicit TTzVariable(const char* Value)
-    {
-        if (const char* Old = std::getenv("TZ"))
-            FOld = Old;
-        if (Value != nullptr)
-            setenv("TZ", Value, 1);
-        else
-            unsetenv("TZ");
-    }
-    ~TTzVariable()
-    {
-        if (FOld)
-            setenv("TZ", FOld->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> FOld;
-};
 
 // The second before each change and the second of it, and a day on either side: an
 // offset looked up at the wrong instant (a day late, a second early) fails here.

@@ -14,6 +14,7 @@
 #include "cli/args.h"
 #include "cli/civil_time.h"
 #include "run_program.h"
+#include "tests/scoped_variable.h"
 
 namespace {
 
@@ -26,30 +27,6 @@ bool Has(const std::string& Text, const std::string& Part)
 {
     return Text.find(Part) != std::string::npos;
 }
-
-// TZ set for the programs a test runs, and put back after.
-class TTzVariable {
-public:
-    explicit TTzVariable(const char* Value)
-    {
-        if (const char* Old = std::getenv("TZ"))
-            FOld = Old;
-        if (Value != nullptr)
-            setenv("TZ", Value, 1);
-        else
-            unsetenv("TZ");
-    }
-    ~TTzVariable()
-    {
-        if (FOld)
-            setenv("TZ", FOld->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> FOld;
-};
 
 rtl::TDateTime Ut(std::uint16_t Year, std::uint16_t Month, std::uint16_t Day, int Hour, int Minute, double Second)
 {
