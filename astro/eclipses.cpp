@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/golden_section.h"
 #include "astro/moon.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
@@ -169,25 +170,7 @@ struct TSky {
 template <typename F>
 Extended Minimize(F f, Extended a, Extended b)
 {
-    constexpr Extended InverseGolden = 0.6180339887498948482L;
-    Extended c = b - InverseGolden * (b - a), d = a + InverseGolden * (b - a);
-    Extended fc = f(c), fd = f(d);
-    while (b - a > TimeTolerance) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - InverseGolden * (b - a);
-            fc = f(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + InverseGolden * (b - a);
-            fd = f(d);
-        }
-    }
-    return (a + b) / 2;
+    return golden_section::Minimum(f, a, b, TimeTolerance);
 }
 
 // The root of f between a and b, where f(a) and f(b) have opposite signs (or one is

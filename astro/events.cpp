@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/golden_section.h"
 #include "astro/moon.h"
 #include "astro/tolm_math.h"
 
@@ -126,26 +127,7 @@ TDateTime SolveApsis(TDateTime Seed, int Sign)
             BestCost = c;
         }
     }
-    constexpr Extended InverseGolden = 0.6180339887498948482L;
-    Extended a = Best - Step, b = Best + Step;
-    Extended c = b - InverseGolden * (b - a), d = a + InverseGolden * (b - a);
-    Extended fc = Cost(c), fd = Cost(d);
-    while (b - a > 1e-4L) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - InverseGolden * (b - a);
-            fc = Cost(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + InverseGolden * (b - a);
-            fd = Cost(d);
-        }
-    }
-    return static_cast<TDateTime>((a + b) / 2);
+    return static_cast<TDateTime>(golden_section::Minimum(Cost, Best - Step, Best + Step, 1e-4L));
 }
 
 bool EarlierEvent(const TMoonEvent& a, const TMoonEvent& b)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/events.h"
+#include "astro/golden_section.h"
 #include "astro/moon.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
@@ -283,25 +284,8 @@ Extended SolveRoot(const F& f, Extended a, Extended fa, Extended b, Extended fb)
 template <typename F>
 std::pair<Extended, Extended> SolveExtreme(const F& f, Extended a, Extended b, int Sign)
 {
-    constexpr Extended InverseGolden = 0.6180339887498948482L;
-    Extended c = b - InverseGolden * (b - a), d = a + InverseGolden * (b - a);
-    Extended fc = Sign * f(c), fd = Sign * f(d);
-    while (b - a > ExtremeTolerance) {
-        if (fc > fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - InverseGolden * (b - a);
-            fc = Sign * f(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + InverseGolden * (b - a);
-            fd = Sign * f(d);
-        }
-    }
-    const Extended t = (a + b) / 2;
+    // The greatest Sign * f is the least -Sign * f; the negation is exact.
+    const Extended t = golden_section::Minimum([&](Extended x) { return -Sign * f(x); }, a, b, ExtremeTolerance);
     return {t, f(t)};
 }
 
