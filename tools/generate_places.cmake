@@ -36,25 +36,7 @@ function(refuse file message)
   message(FATAL_ERROR "generate_places: ${file}: ${message}; no table written")
 endfunction()
 
-# read_text(FILE OUT): the whole file, with semicolons and brackets (which CMake lists
-# treat specially) replaced by placeholders.
-function(read_text file out)
-  if(NOT EXISTS "${file}")
-    refuse("${file}" "no such file")
-  endif()
-  file(READ "${file}" text)
-  string(REPLACE ";" "@SEMICOLON@" text "${text}")
-  string(REPLACE "[" "@LBRACKET@" text "${text}")
-  string(REPLACE "]" "@RBRACKET@" text "${text}")
-  string(REPLACE "\r\n" "\n" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(read_lines file out)
-  read_text("${file}" text)
-  string(REPLACE "\n" ";" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/text_lists.cmake)
 
 # The text of an XML character data or attribute value, its five predefined entities
 # decoded and the placeholders restored.
@@ -64,9 +46,7 @@ function(xml_text text out)
   string(REPLACE "&quot;" "\"" text "${text}")
   string(REPLACE "&apos;" "'" text "${text}")
   string(REPLACE "&amp;" "&" text "${text}")
-  string(REPLACE "@SEMICOLON@" ";" text "${text}")
-  string(REPLACE "@LBRACKET@" "[" text "${text}")
-  string(REPLACE "@RBRACKET@" "]" text "${text}")
+  restore_text("${text}" text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

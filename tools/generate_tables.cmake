@@ -54,28 +54,7 @@ function(refuse file message)
   message(FATAL_ERROR "generate_tables: ${file}: ${message}; no tables written")
 endfunction()
 
-# read_lines(FILE OUT_LINES): the lines of FILE as a CMake list, one element per line
-# (empty lines kept, so that positions are line numbers). Semicolons and brackets, which
-# CMake lists treat specially, are replaced by placeholders; restore_text undoes that.
-function(read_lines file out)
-  if(NOT EXISTS "${file}")
-    refuse("${file}" "no such file")
-  endif()
-  file(READ "${file}" text)
-  string(REPLACE ";" "@SEMICOLON@" text "${text}")
-  string(REPLACE "[" "@LBRACKET@" text "${text}")
-  string(REPLACE "]" "@RBRACKET@" text "${text}")
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" ";" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(restore_text text out)
-  string(REPLACE "@SEMICOLON@" ";" text "${text}")
-  string(REPLACE "@LBRACKET@" "[" text "${text}")
-  string(REPLACE "@RBRACKET@" "]" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/text_lists.cmake)
 
 # The input's own header comments, carried into the generated source as its provenance.
 function(provenance_comment line out)
