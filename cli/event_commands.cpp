@@ -45,7 +45,8 @@ std::string Kilometres(rtl::Extended Distance)
     return std::to_string(std::llround(Distance));
 }
 
-// The year of a TT instant, for the progress line.
+// The year of a TT instant, for the progress line: that of the last day of a part
+// for the instant half a day before its end.
 int YearOf(rtl::TDateTime Dynamical)
 {
     return DateOfDay(static_cast<std::int64_t>(std::floor(Dynamical))).Year;
@@ -97,7 +98,7 @@ int RunEvents(std::span<const std::string> Args)
         std::cout.flush();
         if (!std::cout)
             throw std::runtime_error("cannot write the output");
-        Progress.Update(Chunk.Done, YearOf(Chunk.To));
+        Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
     });
     Table.Finish();
     return ExitOk;
@@ -172,7 +173,7 @@ int RunIcs(std::span<const std::string> Args)
             File.Write(Text);
             Text.clear();
         }
-        Progress.Update(Chunk.Done, YearOf(Chunk.To));
+        Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
     });
     if (!Begun) {
         const std::string& Last = Parsed.Positional.back();

@@ -10,12 +10,13 @@ BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev fonts-dejavu-core libgl-d
 # and the tools to find and photograph the window for the smoke test, the desktop
 # entry's validator, the Swiss Ephemeris for the accuracy check, Python's icalendar to
 # read the exported calendars back, Xlib and its Damage extension for the benchmark that
-# times the window to its MapNotify and first drawing, pdftoppm for the printed page; for the Debian package, CPack's helpers
-# (dpkg-shlibdeps, file) and the checkers of the package and its parts (lintian,
+# times the window to its MapNotify and first drawing, GNU time for the peak memory of a
+# long span in the benchmark, pdftoppm for the printed page; for the Debian package,
+# CPack's helpers (dpkg-shlibdeps, file) and the checkers of the package and its parts (lintian,
 # appstreamcli, groff, bash-completion).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils libswe-dev swe-basic-data python3-icalendar libx11-dev libxdamage-dev poppler-utils
-               dpkg-dev file lintian appstream groff-base bash-completion)
+               dpkg-dev file lintian appstream groff-base bash-completion time)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the
