@@ -49,10 +49,12 @@ std::span<const Command> Commands()
         "Prints the age at 12:00 TT and the picture as `month` does, the phase name, the lit\n"
         "fraction, the distance, and the events of that civil day with their local times.\n";
     static const std::string IcsDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) +
-        "-o FILE.ics  the file to write ('-' for standard output), through a temporary file.\n"
-        "--timed     timed events at the instant in UTC, instead of all-day events on the\n"
-        "            civil day with the local time in the summary.\n"
-        "Each event's UID is the same in every export, so a calendar updates on re-import.\n";
+        "-o, --output FILE.ics  the file to write ('-' for standard output), through a\n"
+        "            temporary file, removed should the program be interrupted.\n"
+        "--timed     events in UTC at the minute the summary shows, one minute long, instead\n"
+        "            of all-day events on the civil day with the local time in the summary.\n"
+        "Each event's UID is the same in every export, so a calendar updates on re-import.\n"
+        "A span with no principal phase makes no calendar (exit code 1).\n";
 #ifdef LUNACAL_PLACES
     static const std::string PlaceDetails =
         "QUERY       coordinates: LAT,LON[,HEIGHT] in degrees (north and east positive) and\n"

@@ -1,5 +1,7 @@
 #include "cli/event_commands.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -11,7 +13,9 @@
 #include "astro/phases.h"
 #include "cli/args.h"
 #include "cli/civil_time.h"
+#include "cli/event_stream.h"
 #include "cli/options.h"
+#include "cli/progress.h"
 #include "cli/quote.h"
 #include "cli/table_output.h"
 #ifdef LUNACAL_ICS
@@ -41,6 +45,13 @@ std::string Kilometres(rtl::Extended Distance)
     return std::to_string(std::llround(Distance));
 }
 
+// The year of a TT instant, for the progress line: that of the last day of a part
+// for the instant half a day before its end.
+int YearOf(rtl::TDateTime Dynamical)
+{
+    return DateOfDay(static_cast<std::int64_t>(std::floor(Dynamical))).Year;
+}
+
 std::string Fixed(rtl::Extended Value, int Decimals)
 {
     char Text[64];
@@ -68,15 +79,27 @@ int RunEvents(std::span<const std::string> Args)
     const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"));
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
     TTableWriter Table(Format, std::cout, {"instant", "key", "name", "distance_km", "illumination"}, 4);
-    for (const events::TMoonEvent& Event : events::MoonEvents(Span.Begin, Span.End)) {
-        std::vector<TField> Row = {{Scale.FormatInstant(Event.Instant), true},
-                                   {std::string(events::EventKey(Event.Kind)), true},
-                                   {EventTitle(Event), true},
-                                   {Kilometres(Event.Distance), false}};
-        if (Format != TFormat::Tsv)
-            Row.push_back({Fixed(events::Illumination(Event.Instant).Fraction, 4), false});
-        Table.Row(Row);
-    }
+    // Each part as it is found; the progress line kept below the lines on a terminal.
+    TProgress Progress;
+    const bool OutputOnTerminal = isatty(STDOUT_FILENO) == 1;
+    StreamEvents(Span, TEventSet::All, Format != TFormat::Tsv, [&](const TEventChunk& Chunk) {
+        if (OutputOnTerminal && !Chunk.Events.empty())
+            Progress.Hide();
+        for (std::size_t i = 0; i < Chunk.Events.size(); ++i) {
+            const events::TMoonEvent& Event = Chunk.Events[i];
+            std::vector<TField> Row = {{Scale.FormatInstant(Event.Instant), true},
+                                       {std::string(events::EventKey(Event.Kind)), true},
+                                       {EventTitle(Event), true},
+                                       {Kilometres(Event.Distance), false}};
+            if (Format != TFormat::Tsv)
+                Row.push_back({Fixed(Chunk.Lit[i], 4), false});
+            Table.Row(Row);
+        }
+        std::cout.flush();
+        if (!std::cout)
+            throw std::runtime_error("cannot write the output");
+        Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
+    });
     Table.Finish();
     return ExitOk;
 }
@@ -121,13 +144,46 @@ int RunIcs(std::span<const std::string> Args)
 {
     const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output"}, {"--timed"});
     ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
+    if (Parsed.Value("-o") && Parsed.Value("--output"))
+        throw UsageError("option -o given twice (as --output)");
     const std::optional<std::string> Output = Parsed.Value("-o") ? Parsed.Value("-o") : Parsed.Value("--output");
     if (!Output)
         throw UsageError("missing option: -o FILE.ics");
     const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
-    const std::vector<events::TMoonEvent> Phases = events::PrincipalPhases(Span.Begin, Span.End);
-    WriteOutputFile(*Output, IcsCalendar(Phases, Scale, Parsed.Flag("--timed")));
+    const TIcsCalendar Calendar(Scale, Parsed.Flag("--timed"));
+
+    // Each event written as it is made; the calendar begins with the first, and a span
+    // of none is no calendar.
+    TOutputFile File(*Output);
+    TProgress Progress;
+    const bool OutputOnTerminal = *Output == "-" && isatty(STDOUT_FILENO) == 1;
+    std::string Text;
+    bool Begun = false;
+    StreamEvents(Span, TEventSet::PrincipalPhases, false, [&](const TEventChunk& Chunk) {
+        for (const events::TMoonEvent& Phase : Chunk.Events) {
+            if (!Begun)
+                Text = TIcsCalendar::Begin();
+            Begun = true;
+            Text += Calendar.Event(Phase);
+        }
+        if (!Text.empty()) {
+            if (OutputOnTerminal)
+                Progress.Hide();
+            File.Write(Text);
+            Text.clear();
+        }
+        Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
+    });
+    if (!Begun) {
+        const std::string& Last = Parsed.Positional.back();
+        throw std::runtime_error("no principal phase of the Moon falls in " + QuoteArgument(Parsed.Positional[0]) +
+                                 (Parsed.Positional.size() > 1 ? " to " + QuoteArgument(Last) : std::string()) +
+                                 " (" + Scale.Name() + "): a calendar needs an event, nothing was written");
+    }
+    File.Write(TIcsCalendar::End());
+    if (!File.Commit())
+        throw std::runtime_error("cannot write " + QuoteArgument(*Output) + ": it changed while being written");
     return ExitOk;
 }
 #endif

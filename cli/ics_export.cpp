@@ -1,8 +1,10 @@
 #include "cli/ics_export.h"
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -18,15 +20,13 @@ namespace {
 // libical is loaded when an iCalendar file is written, not when lunacal-cli starts:
 // it brings ICU (some 30 MB of data mapped at start-up) that no other command needs.
 // Each function is looked up by its name in the library and called through a pointer
-// of its declared type.
-#define LUNACAL_ICAL_FUNCTIONS(X)                                                                             \
-    X(icalcomponent_new_vcalendar) X(icalcomponent_new_vevent) X(icalcomponent_add_property)                \
-    X(icalcomponent_add_component) X(icalcomponent_as_ical_string_r) X(icalcomponent_free)                  \
-    X(icalproperty_new_version) X(icalproperty_new_prodid) X(icalproperty_new_calscale) X(icalproperty_new_uid) \
-    X(icalproperty_new_dtstamp) X(icalproperty_new_dtstart) X(icalproperty_new_dtend)                       \
-    X(icalproperty_new_summary) X(icalproperty_new_description) X(icalproperty_new_categories)              \
-    X(icalproperty_new_transp) X(icaltime_null_date) X(icaltime_null_time) X(icaltime_adjust)               \
-    X(icaltimezone_get_utc_timezone) X(icaltime_current_time_with_zone)
+// of its declared type. Its time values stop at the year 3000: every date is written
+// here from its fields and handed to libical as the text of its property.
+#define LUNACAL_ICAL_FUNCTIONS(X)                                                                         \
+    X(icalcomponent_new_vevent) X(icalcomponent_add_property) X(icalcomponent_as_ical_string_r)          \
+    X(icalcomponent_free) X(icalproperty_new_uid) X(icalproperty_new_summary)                             \
+    X(icalproperty_new_description) X(icalproperty_new_categories) X(icalproperty_new_transp)            \
+    X(icalproperty_new_from_string)
 
 // The shared object of Debian's libical3, by its soname.
 constexpr const char* LibicalName = "libical.so.3";
@@ -61,83 +61,169 @@ struct TComponentFree {
 };
 using TComponent = std::unique_ptr<icalcomponent, TComponentFree>;
 
-icalcomponent* Checked(icalcomponent* Component)
+template <class T>
+T* Checked(T* Made)
 {
-    if (Component == nullptr)
+    if (Made == nullptr)
         throw std::bad_alloc();
-    return Component;
+    return Made;
 }
 
-icaltimetype DateValue(const CalendarDate& Date)
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
-    const TLibical& Ical = Libical();
-    icaltimetype Value = Ical.icaltime_null_date();
-    Value.year = Date.Year;
-    Value.month = Date.Month;
-    Value.day = Date.Day;
-    return Value;
+    return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
-// The UT instant of a TT one, to the second, as a UTC DATE-TIME.
-icaltimetype UtcValue(rtl::TDateTime Dynamical)
+// Days since TDateTime 0 (1899-12-30) of a Gregorian date of any year (H. Hinnant's
+// days_from_civil), the inverse of DateOfDay.
+std::int64_t DayOfDate(std::int64_t y, unsigned m, unsigned d)
 {
-    const TLibical& Ical = Libical();
-    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
-    const long long Seconds = std::llround(static_cast<long double>(Universal) * 86400.0L);
-    const long long Day = Seconds / 86400 - (Seconds % 86400 < 0 ? 1 : 0);
-    const long long OfDay = Seconds - Day * 86400;
-    const CalendarDate Date = DateOfDay(Day);
-    icaltimetype Value = Ical.icaltime_null_time();
-    Value.year = Date.Year;
-    Value.month = Date.Month;
-    Value.day = Date.Day;
-    Value.hour = static_cast<int>(OfDay / 3600);
-    Value.minute = static_cast<int>(OfDay / 60 % 60);
-    Value.second = static_cast<int>(OfDay % 60);
-    Value.zone = Ical.icaltimezone_get_utc_timezone();
-    return Value;
+    y -= m <= 2;
+    const std::int64_t era = FloorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;
 }
 
-icalcomponent* PhaseEvent(const events::TMoonEvent& Phase, const TTimeScale& Scale, bool Timed,
-                          const icaltimetype& Stamp)
+// A UTC instant to the second, from seconds since TDateTime 0.
+struct TUtcSecond {
+    CalendarDate Date;
+    int Hour, Minute, Second;
+};
+
+TUtcSecond UtcSecond(std::int64_t Seconds)
 {
-    const TLibical& Ical = Libical();
-    const std::string Uid =
-        std::string(events::EventKey(Phase.Kind)) + "-" + std::to_string(Phase.Number) + "@lunacal.github.io";
-    const std::string Summary = EventTitle(Phase) + " " + Scale.FormatTimeOfDay(Phase.Instant);
-    const std::string Description = EventTitle(Phase) + ": " + Scale.FormatInstant(Phase.Instant) + " (" +
-                                    Scale.Name() + "), " + std::to_string(std::llround(Phase.Distance)) + " km";
-    icalcomponent* Event = Checked(Ical.icalcomponent_new_vevent());
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_uid(Uid.c_str()));
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_dtstamp(Stamp));
-    if (Timed) {
-        Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_dtstart(UtcValue(Phase.Instant)));
-    } else {
-        icaltimetype Day = DateValue(Scale.LocalDate(Phase.Instant));
-        Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_dtstart(Day));
-        Ical.icaltime_adjust(&Day, 1, 0, 0, 0);
-        Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_dtend(Day));
+    const std::int64_t Day = FloorDiv(Seconds, 86400);
+    const auto OfDay = static_cast<int>(Seconds - Day * 86400);
+    return {DateOfDay(Day), OfDay / 3600, OfDay / 60 % 60, OfDay % 60};
+}
+
+// RFC 5545's DATE value, YYYYMMDD, and its UTC DATE-TIME, YYYYMMDDTHHMMSSZ, written
+// from the fields. Empty past the year 9999, which its four digits cannot hold.
+std::string DateValue(const CalendarDate& Date)
+{
+    if (Date.Year < 1 || Date.Year > 9999)
+        return "";
+    char Text[16];
+    std::snprintf(Text, sizeof Text, "%04u%02u%02u", unsigned{Date.Year}, unsigned{Date.Month}, unsigned{Date.Day});
+    return Text;
+}
+
+std::string UtcValue(std::int64_t Seconds)
+{
+    const TUtcSecond t = UtcSecond(Seconds);
+    const std::string Date = DateValue(t.Date);
+    if (Date.empty())
+        return "";
+    char Text[40];
+    std::snprintf(Text, sizeof Text, "T%02d%02d%02dZ", t.Hour, t.Minute, t.Second);
+    return Date + Text;
+}
+
+// The same instant in ISO 8601 for a reader, 2026-12-24T01:28:23Z.
+std::string UtcText(std::int64_t Seconds)
+{
+    const TUtcSecond t = UtcSecond(Seconds);
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%04u-%02u-%02uT%02d:%02d:%02dZ", unsigned{t.Date.Year}, unsigned{t.Date.Month},
+                  unsigned{t.Date.Day}, t.Hour, t.Minute, t.Second);
+    return Text;
+}
+
+// The UTC instant, in seconds since TDateTime 0, of what Scale.FormatInstant writes
+// ("2026-12-24T04:28+03:00", "…T01:28Z", "…-00:25:21"): the minute the summary and
+// `events` show, by the scale's own rounding, less its offset.
+std::int64_t ShownSecondsUtc(const std::string& Text)
+{
+    unsigned Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0;
+    int Used = 0;
+    if (std::sscanf(Text.c_str(), "%u-%u-%uT%u:%u%n", &Year, &Month, &Day, &Hour, &Minute, &Used) != 5)
+        throw std::logic_error("an instant not in ISO 8601: " + Text);
+    const std::string Zone = Text.substr(static_cast<std::size_t>(Used));
+    std::int64_t Offset = 0;
+    if (Zone != "Z") {
+        unsigned h = 0, m = 0, s = 0;
+        const int Fields = std::sscanf(Zone.c_str() + 1, "%u:%u:%u", &h, &m, &s);
+        if (Zone.empty() || (Zone[0] != '+' && Zone[0] != '-') || Fields < 2)
+            throw std::logic_error("an instant with no offset: " + Text);
+        Offset = (Zone[0] == '-' ? -1 : 1) * static_cast<std::int64_t>(h * 3600 + m * 60 + s);
     }
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_summary(Summary.c_str()));
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_description(Description.c_str()));
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_categories("Фазы Луны"));
-    Ical.icalcomponent_add_property(Event, Ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    return Event;
+    return (DayOfDate(Year, Month, Day) * 1440 + Hour * 60 + Minute) * 60 - Offset;
+}
+
+// The time of the export, for DTSTAMP.
+std::string NowValue()
+{
+    const time_t Now = time(nullptr);
+    tm Utc{};
+    gmtime_r(&Now, &Utc);
+    const std::int64_t Day = DayOfDate(Utc.tm_year + 1900, static_cast<unsigned>(Utc.tm_mon + 1),
+                                       static_cast<unsigned>(Utc.tm_mday));
+    return UtcValue(Day * 86400 + Utc.tm_hour * 3600 + Utc.tm_min * 60 + std::min(Utc.tm_sec, 59));
 }
 
 }  // namespace
 
-std::string IcsCalendar(const std::vector<events::TMoonEvent>& Phases, const TTimeScale& Scale, bool Timed)
+TIcsCalendar::TIcsCalendar(const TTimeScale& Scale, bool Timed) : FScale(Scale), FTimed(Timed)
+{
+    Libical();
+    FStamp = NowValue();
+}
+
+std::string TIcsCalendar::Begin()
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Lunacal//Moon phases//RU\r\nCALSCALE:GREGORIAN\r\n";
+}
+
+std::string TIcsCalendar::End()
+{
+    return "END:VCALENDAR\r\n";
+}
+
+std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
 {
     const TLibical& Ical = Libical();
-    TComponent Calendar(Checked(Ical.icalcomponent_new_vcalendar()));
-    Ical.icalcomponent_add_property(Calendar.get(), Ical.icalproperty_new_version("2.0"));
-    Ical.icalcomponent_add_property(Calendar.get(), Ical.icalproperty_new_prodid("-//Lunacal//Moon phases//RU"));
-    Ical.icalcomponent_add_property(Calendar.get(), Ical.icalproperty_new_calscale("GREGORIAN"));
-    const icaltimetype Stamp = Ical.icaltime_current_time_with_zone(Ical.icaltimezone_get_utc_timezone());
-    for (const events::TMoonEvent& Phase : Phases)
-        Ical.icalcomponent_add_component(Calendar.get(), PhaseEvent(Phase, Scale, Timed, Stamp));
-    char* Text = Ical.icalcomponent_as_ical_string_r(Calendar.get());
+    const std::string Uid =
+        std::string(events::EventKey(Phase.Kind)) + "-" + std::to_string(Phase.Number) + "@lunacal.github.io";
+    const std::string Shown = FScale.FormatInstant(Phase.Instant);
+    const std::string Summary = EventTitle(Phase) + " " + FScale.FormatTimeOfDay(Phase.Instant);
+    // The instant to the second, in UT (RFC 5545's UTC), after the minute shown.
+    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Phase.Instant);
+    const std::string Description = EventTitle(Phase) + ": " + Shown + " (" + FScale.Name() + "), " +
+                                    UtcText(std::llround(static_cast<long double>(Universal) * 86400.0L)) + ", " +
+                                    std::to_string(std::llround(Phase.Distance)) + " km";
+
+    // The start, and an end past it: DTEND, or where that would be the year 10000 the
+    // same length as DURATION.
+    std::string Start, End;
+    if (FTimed) {
+        // At the minute the summary shows, as clients show no seconds; one minute long.
+        const std::int64_t Seconds = ShownSecondsUtc(Shown);
+        Start = UtcValue(Seconds);
+        const std::string Until = UtcValue(Seconds + 60);
+        End = Until.empty() ? "DURATION:PT1M" : "DTEND:" + Until;
+        Start = Start.empty() ? "" : "DTSTART:" + Start;
+    } else {
+        const CalendarDate Day = FScale.LocalDate(Phase.Instant);
+        const std::string Next = DateValue(DateOfDay(DayOfDate(Day.Year, Day.Month, Day.Day) + 1));
+        End = Next.empty() ? "DURATION:P1D" : "DTEND;VALUE=DATE:" + Next;
+        Start = DateValue(Day).empty() ? "" : "DTSTART;VALUE=DATE:" + DateValue(Day);
+    }
+    if (Start.empty())
+        throw std::runtime_error("an event outside the years 0001..9999: " + Shown);
+
+    TComponent Event(Checked(Ical.icalcomponent_new_vevent()));
+    const auto Add = [&](icalproperty* Property) { Ical.icalcomponent_add_property(Event.get(), Checked(Property)); };
+    Add(Ical.icalproperty_new_uid(Uid.c_str()));
+    Add(Ical.icalproperty_new_from_string(("DTSTAMP:" + FStamp).c_str()));
+    Add(Ical.icalproperty_new_from_string(Start.c_str()));
+    Add(Ical.icalproperty_new_from_string(End.c_str()));
+    Add(Ical.icalproperty_new_summary(Summary.c_str()));
+    Add(Ical.icalproperty_new_description(Description.c_str()));
+    Add(Ical.icalproperty_new_categories("Фазы Луны"));
+    Add(Ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    char* Text = Ical.icalcomponent_as_ical_string_r(Event.get());
     if (Text == nullptr)
         throw std::bad_alloc();
     std::string Result(Text);

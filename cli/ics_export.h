@@ -1,19 +1,37 @@
-// The principal phases as an iCalendar file (RFC 5545), written with libical.
+// The principal phases as an iCalendar file (RFC 5545), each event serialised with
+// libical as it is made, so that a calendar of any span costs the memory of one event.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "astro/events.h"
 #include "cli/civil_time.h"
 
 namespace cli {
 
-// The text of a VCALENDAR with one VEVENT a phase: an all-day event on the phase's
-// civil day in Scale, its local time in the summary, or with Timed an event at the
-// instant in UTC. The UID of an event is made of its kind and its lunation number
-// ("full-333@lunacal.github.io"), so that every export gives the same event the same
-// UID and a calendar that imports it again updates rather than duplicates.
-std::string IcsCalendar(const std::vector<events::TMoonEvent>& Phases, const TTimeScale& Scale, bool Timed);
+// The text of a VCALENDAR in three parts: Begin(), then Event() for each phase, then
+// End(). RFC 5545 wants at least one component: a calendar of no event is not one.
+//
+// An event is an all-day event on the phase's civil day in Scale (DTEND the next day),
+// its local time in the summary; or with Timed one at the minute of the summary, in
+// UTC, lasting one minute (DTEND), the instant to the second in the description too.
+// Every date of the years 1..9999 is written from its fields. The UID of an event is
+// made of its kind and its lunation number ("full-333@lunacal.github.io"), so that
+// every export gives the same event the same UID and a calendar that imports it again
+// updates rather than duplicates.
+class TIcsCalendar {
+public:
+    // Throws std::runtime_error when libical cannot be loaded.
+    TIcsCalendar(const TTimeScale& Scale, bool Timed);
+
+    static std::string Begin();
+    std::string Event(const events::TMoonEvent& Phase) const;
+    static std::string End();
+
+private:
+    const TTimeScale& FScale;
+    bool FTimed;
+    std::string FStamp;  // DTSTAMP, the time of the export
+};
 
 }  // namespace cli

@@ -1,28 +1,22 @@
 #include "cli/output_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
-#include <string>
-#include <stdexcept>
-
-#include "cli/quote.h"
-
-#ifndef _WIN32
 #include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-#else
-#include <fcntl.h>
-#include <io.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <windows.h>
-#endif
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "cli/quote.h"
 
 namespace cli {
 
@@ -43,13 +37,7 @@ namespace {
 // The folder part of Path, with its final slash ("" for a name in the current folder).
 std::string FolderOf(const std::string& Path)
 {
-    const std::size_t Slash = Path.find_last_of(
-#ifdef _WIN32
-        "/\\:"
-#else
-        '/'
-#endif
-    );
+    const std::size_t Slash = Path.find_last_of('/');
     return Slash == std::string::npos ? std::string() : Path.substr(0, Slash + 1);
 }
 
@@ -59,13 +47,9 @@ std::string TemporaryName(const std::string& Folder, unsigned Attempt)
 {
     static unsigned long long Counter = 0;
     unsigned long long Seed = ++Counter * 0x9E3779B97F4A7C15ull + Attempt;
-#ifndef _WIN32
     timespec Now{};
     clock_gettime(CLOCK_REALTIME, &Now);
     Seed ^= static_cast<unsigned long long>(Now.tv_nsec) << 20 ^ static_cast<unsigned long long>(getpid());
-#else
-    Seed ^= static_cast<unsigned long long>(GetTickCount64()) << 20 ^ GetCurrentProcessId();
-#endif
     constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string Name = Folder + ".lunacal-";
     for (int i = 0; i < 10; ++i) {
@@ -74,8 +58,6 @@ std::string TemporaryName(const std::string& Folder, unsigned Attempt)
     }
     return Name + ".tmp";
 }
-
-#ifndef _WIN32
 
 // Writes all of Bytes to Fd, retrying interrupted and partial writes; returns 0 or the
 // errno of the failing write.
@@ -93,114 +75,6 @@ int WriteAll(int Fd, std::string_view Bytes)
     return 0;
 }
 
-// An open temporary file, removed unless it was renamed into place.
-class TemporaryFile {
-public:
-    TemporaryFile(const std::string& Path, const std::string& Folder, mode_t Mode)
-    {
-        for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
-            Name = TemporaryName(Folder, Attempt);
-            Fd = open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Mode);
-            if (Fd < 0 && (errno != EEXIST || Attempt == 100))
-                FailErrno(Path, errno);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile()
-    {
-        if (Fd >= 0)
-            close(Fd);
-        if (!Name.empty())
-            unlink(Name.c_str());
-    }
-    int Descriptor() const { return Fd; }
-    // Closes the file; returns 0 or the errno of close (a delayed write error).
-    int Close()
-    {
-        const int Result = close(Fd);
-        Fd = -1;
-        return Result == 0 ? 0 : errno;
-    }
-    // The file is in place: nothing to remove.
-    void Release() { Name.clear(); }
-    const std::string& Path() const { return Name; }
-
-private:
-    std::string Name;
-    int Fd = -1;
-};
-
-// Writes a regular file (absent when Existing is null) through a temporary file in its
-// folder and a rename. Returns false, having written nothing, when a file appeared
-// under the absent name meanwhile, so that the caller looks at it afresh.
-bool ReplaceRegularFile(const std::string& Path, const std::string& Target, const struct stat* Existing,
-                        std::string_view Bytes)
-{
-    // A new file gets the usual 0666 less the umask; a replaced one starts private and
-    // takes the old file's owner, group and mode once they are set.
-    TemporaryFile File(Path, FolderOf(Target), Existing ? S_IRUSR | S_IWUSR : 0666);
-    if (Existing) {
-        // The owner first: a change of owner clears the set-user-ID and set-group-ID
-        // bits, which fchmod then restores. Only root may give a file away; the group
-        // alone may be set by a member of it. Where neither is allowed the file is
-        // the process's own, as any new file.
-        if (fchown(File.Descriptor(), Existing->st_uid, Existing->st_gid) != 0)
-            (void)!fchown(File.Descriptor(), static_cast<uid_t>(-1), Existing->st_gid);
-        if (fchmod(File.Descriptor(), Existing->st_mode & 07777) != 0)
-            FailErrno(Path, errno);
-    }
-    if (const int Error = WriteAll(File.Descriptor(), Bytes))
-        FailErrno(Path, Error);
-    // On disk before the rename, so that a crash leaves the old file or the new one.
-    if (fsync(File.Descriptor()) != 0 && errno != EINVAL && errno != EROFS)
-        FailErrno(Path, errno);
-    if (const int Error = File.Close())
-        FailErrno(Path, Error);
-    if (!Existing) {
-        // Never over something that took the name meanwhile (a device made by
-        // someone else): a rename that refuses to replace, where the file system
-        // has one.
-        if (renameat2(AT_FDCWD, File.Path().c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) == 0) {
-            File.Release();
-            return true;
-        }
-        if (errno == EEXIST)
-            return false;
-        if (errno != EINVAL && errno != ENOSYS)
-            FailErrno(Path, errno);
-    } else {
-        // Still the file that was looked at (the window for a swap is this short).
-        struct stat Now {};
-        if (lstat(Target.c_str(), &Now) != 0 || Now.st_dev != Existing->st_dev || Now.st_ino != Existing->st_ino)
-            return false;
-    }
-    if (rename(File.Path().c_str(), Target.c_str()) != 0)
-        FailErrno(Path, errno);
-    File.Release();
-    return true;
-}
-
-// Writes straight into an existing character device or FIFO.
-void WriteIntoDevice(const std::string& Path, const std::string& Target, std::string_view Bytes)
-{
-    const int Fd = open(Target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (Fd < 0)
-        FailErrno(Path, errno);
-    struct stat Opened {};
-    // What was opened must still be a device or FIFO: never write into the middle of a
-    // regular file that took the name meanwhile.
-    if (fstat(Fd, &Opened) != 0 || !(S_ISCHR(Opened.st_mode) || S_ISFIFO(Opened.st_mode))) {
-        close(Fd);
-        Fail(Path, "it changed while being opened");
-    }
-    int Error = WriteAll(Fd, Bytes);
-    if (close(Fd) != 0 && Error == 0 && errno != EINTR)
-        Error = errno;
-    if (Error)
-        FailErrno(Path, Error);
-}
-
 const char* KindOf(mode_t Mode)
 {
     if (S_ISDIR(Mode))
@@ -212,20 +86,113 @@ const char* KindOf(mode_t Mode)
     return "it is not a regular file, a character device or a FIFO";
 }
 
-// Looks at the target and writes it in the way its kind asks; returns false when the
-// target changed under it before anything was written.
-bool WriteByKind(const std::string& Path, std::string_view Bytes)
+TFileSync FileSync = fsync;
+
+// The temporary file to remove when a signal ends the process. The handler reads it
+// only while Pending is set; it is written with the signals blocked.
+constexpr int FatalSignals[] = {SIGHUP, SIGINT, SIGTERM};
+char PendingName[PATH_MAX];
+volatile sig_atomic_t Pending = 0;
+struct sigaction PreviousActions[std::size(FatalSignals)];
+bool Handled[std::size(FatalSignals)];
+
+// Async-signal-safe: unlink, then the signal's own default action (the handler was
+// reset on entry and the signal is not blocked in it), so that the parent sees the
+// process ended by the signal; _exit should that return.
+void RemovePendingAndEnd(int Signal)
 {
+    if (Pending)
+        unlink(PendingName);
+    raise(Signal);
+    _exit(128 + Signal);
+}
+
+// The fatal signals blocked in this thread for its lifetime, so that a name is
+// recorded, renamed or removed as one step.
+class TSignalsBlocked {
+public:
+    TSignalsBlocked() noexcept
+    {
+        sigset_t Set;
+        sigemptyset(&Set);
+        for (const int Signal : FatalSignals)
+            sigaddset(&Set, Signal);
+        pthread_sigmask(SIG_BLOCK, &Set, &Old);
+    }
+    ~TSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &Old, nullptr); }
+    TSignalsBlocked(const TSignalsBlocked&) = delete;
+    TSignalsBlocked& operator=(const TSignalsBlocked&) = delete;
+
+private:
+    sigset_t Old;
+};
+
+// With the signals blocked: records Name and handles the signals not ignored. False
+// when another file holds the record (or the name does not fit, which open refuses
+// anyway).
+bool RecordPending(const std::string& Name) noexcept
+{
+    if (Pending || Name.size() >= sizeof PendingName)
+        return false;
+    std::memcpy(PendingName, Name.c_str(), Name.size() + 1);
+    Pending = 1;
+    for (std::size_t i = 0; i < std::size(FatalSignals); ++i) {
+        Handled[i] = false;
+        if (sigaction(FatalSignals[i], nullptr, &PreviousActions[i]) != 0 ||
+            PreviousActions[i].sa_handler == SIG_IGN)
+            continue;
+        struct sigaction Action {};
+        Action.sa_handler = RemovePendingAndEnd;
+        sigemptyset(&Action.sa_mask);
+        Action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        Handled[i] = sigaction(FatalSignals[i], &Action, nullptr) == 0;
+    }
+    return true;
+}
+
+// With the signals blocked: the record is gone, the previous handling back.
+void ClearPending() noexcept
+{
+    Pending = 0;
+    for (std::size_t i = 0; i < std::size(FatalSignals); ++i)
+        if (Handled[i])
+            sigaction(FatalSignals[i], &PreviousActions[i], nullptr);
+}
+
+}  // namespace
+
+TFileSync SetFileSyncForTesting(TFileSync Sync)
+{
+    const TFileSync Previous = FileSync;
+    FileSync = Sync != nullptr ? Sync : fsync;
+    return Previous;
+}
+
+TOutputFile::TOutputFile(const std::string& Path) : FPath(Path)
+{
+    // Past the file-size limit a write fails with EFBIG, and into a pipe no one reads
+    // with EPIPE, instead of killing the process without a word.
+    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+    if (Path == "-") {
+        std::cout.flush();
+        FFd = STDOUT_FILENO;
+        return;
+    }
+    if (Path.empty())
+        Fail(Path, std::strerror(ENOENT));
     struct stat Link {};
     if (lstat(Path.c_str(), &Link) != 0) {
         if (errno != ENOENT)
             FailErrno(Path, errno);
         if (Path.back() == '/')
             Fail(Path, "it names a folder");
-        return ReplaceRegularFile(Path, Path, nullptr, Bytes);
+        FTarget = Path;
+        OpenTemporary(nullptr);
+        return;
     }
     struct stat Target = Link;
-    std::string TargetPath = Path;
+    FTarget = Path;
     if (S_ISLNK(Link.st_mode)) {
         // Follow the link to the file it names, which is replaced there: the link stays.
         if (stat(Path.c_str(), &Target) != 0) {
@@ -237,109 +204,163 @@ bool WriteByKind(const std::string& Path, std::string_view Bytes)
             char* Resolved = realpath(Path.c_str(), nullptr);
             if (!Resolved)
                 FailErrno(Path, errno);
-            TargetPath = Resolved;
+            FTarget = Resolved;
             free(Resolved);
         }
     }
-    if (S_ISREG(Target.st_mode))
-        return ReplaceRegularFile(Path, TargetPath, &Target, Bytes);
-    if (S_ISCHR(Target.st_mode) || S_ISFIFO(Target.st_mode)) {
-        WriteIntoDevice(Path, TargetPath, Bytes);
+    if (S_ISREG(Target.st_mode)) {
+        OpenTemporary(&Target);
+        return;
+    }
+    if (!S_ISCHR(Target.st_mode) && !S_ISFIFO(Target.st_mode))
+        Fail(Path, KindOf(Target.st_mode));
+    // A device or FIFO, written straight.
+    FFd = open(FTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (FFd < 0)
+        FailErrno(Path, errno);
+    FOwnFd = true;
+    struct stat Opened {};
+    // What was opened must still be a device or FIFO: never write into the middle of a
+    // regular file that took the name meanwhile.
+    if (fstat(FFd, &Opened) != 0 || !(S_ISCHR(Opened.st_mode) || S_ISFIFO(Opened.st_mode))) {
+        Discard();
+        Fail(Path, "it changed while being opened");
+    }
+}
+
+void TOutputFile::OpenTemporary(const struct stat* Existing)
+{
+    FKind = TKind::Temporary;
+    {
+        // A new file gets the usual 0666 less the umask; a replaced one starts private
+        // and takes the old file's owner, group and mode once they are set.
+        const TSignalsBlocked Blocked;
+        for (unsigned Attempt = 0; FFd < 0; ++Attempt) {
+            const std::string Name = TemporaryName(FolderOf(FTarget), Attempt);
+            FFd = open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                       Existing ? S_IRUSR | S_IWUSR : 0666);
+            if (FFd >= 0) {
+                FOwnFd = true;
+                FTemporary = Name;
+                FRecorded = RecordPending(Name);
+            } else if (errno != EEXIST || Attempt == 100) {
+                FailErrno(FPath, errno);
+            }
+        }
+    }
+    if (!Existing)
+        return;
+    FExisting = true;
+    FDevice = Existing->st_dev;
+    FInode = Existing->st_ino;
+    // The owner first: a change of owner clears the set-user-ID and set-group-ID bits,
+    // which fchmod then restores. Only root may give a file away; the group alone may
+    // be set by a member of it. Where neither is allowed the file is the process's own,
+    // as any new file.
+    if (fchown(FFd, Existing->st_uid, Existing->st_gid) != 0)
+        (void)!fchown(FFd, static_cast<uid_t>(-1), Existing->st_gid);
+    if (fchmod(FFd, Existing->st_mode & 07777) != 0) {
+        const int Error = errno;
+        Discard();
+        FailErrno(FPath, Error);
+    }
+}
+
+TOutputFile::~TOutputFile()
+{
+    Discard();
+}
+
+void TOutputFile::Discard() noexcept
+{
+    if (FFd >= 0 && FOwnFd)
+        close(FFd);
+    FFd = -1;
+    if (!FTemporary.empty()) {
+        const TSignalsBlocked Blocked;
+        unlink(FTemporary.c_str());
+        FTemporary.clear();
+        if (FRecorded)
+            ClearPending();
+        FRecorded = false;
+    }
+}
+
+void TOutputFile::Write(std::string_view Bytes)
+{
+    if (FFd < 0)
+        Fail(FPath, "it is closed already");
+    if (const int Error = WriteAll(FFd, Bytes))
+        FailErrno(FPath, Error);
+}
+
+bool TOutputFile::Commit()
+{
+    if (FFd < 0)
+        Fail(FPath, "it is closed already");
+    if (FKind == TKind::Straight) {
+        if (FOwnFd) {
+            const int Fd = FFd;
+            FFd = -1;
+            if (close(Fd) != 0 && errno != EINTR)
+                FailErrno(FPath, errno);
+        }
+        FFd = -1;
         return true;
     }
-    Fail(Path, KindOf(Target.st_mode));
+    // On disk before the rename, so that a crash leaves the old file or the new one.
+    if (FileSync(FFd) != 0 && errno != EINVAL && errno != EROFS)
+        FailErrno(FPath, errno);
+    const int Fd = FFd;
+    FFd = -1;
+    if (close(Fd) != 0)
+        FailErrno(FPath, errno);
+    const TSignalsBlocked Blocked;
+    if (!FExisting) {
+        // Never over something that took the name meanwhile (a device made by someone
+        // else): a rename that refuses to replace, where the file system has one.
+        if (renameat2(AT_FDCWD, FTemporary.c_str(), AT_FDCWD, FTarget.c_str(), RENAME_NOREPLACE) == 0) {
+            Placed();
+            return true;
+        }
+        if (errno == EEXIST) {
+            Discard();
+            return false;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            FailErrno(FPath, errno);
+    } else {
+        // Still the file that was looked at (the window for a swap is this short).
+        struct stat Now {};
+        if (lstat(FTarget.c_str(), &Now) != 0 || Now.st_dev != FDevice || Now.st_ino != FInode) {
+            Discard();
+            return false;
+        }
+    }
+    if (rename(FTemporary.c_str(), FTarget.c_str()) != 0)
+        FailErrno(FPath, errno);
+    Placed();
+    return true;
 }
 
-#endif
-
-}  // namespace
-
-#ifndef _WIN32
+void TOutputFile::Placed() noexcept
+{
+    FTemporary.clear();
+    if (FRecorded)
+        ClearPending();
+    FRecorded = false;
+}
 
 void WriteOutputFile(const std::string& Path, std::string_view Bytes)
 {
-    // Past the file-size limit a write fails with EFBIG, and into a pipe no one reads
-    // with EPIPE, instead of killing the process without a word.
-    signal(SIGXFSZ, SIG_IGN);
-    signal(SIGPIPE, SIG_IGN);
-    if (Path == "-") {
-        std::cout.flush();
-        if (const int Error = WriteAll(STDOUT_FILENO, Bytes))
-            FailErrno(Path, Error);
-        return;
-    }
-    if (Path.empty())
-        Fail(Path, std::strerror(ENOENT));
-    for (int Attempt = 0; !WriteByKind(Path, Bytes); ++Attempt)
+    for (int Attempt = 0;; ++Attempt) {
+        TOutputFile File(Path);
+        File.Write(Bytes);
+        if (File.Commit())
+            return;
         if (Attempt == 10)
             Fail(Path, "it keeps changing while being written");
-}
-
-#else
-
-namespace {
-
-std::string SystemMessage(DWORD Error)
-{
-    char Buffer[512] = {};
-    const DWORD Length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Error,
-                                        0, Buffer, sizeof Buffer, nullptr);
-    std::string Text(Buffer, Length);
-    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == ' ' || Text.back() == '.'))
-        Text.pop_back();
-    return Text.empty() ? "error " + std::to_string(Error) : Text;
-}
-
-int WriteAll(int Fd, std::string_view Bytes)
-{
-    while (!Bytes.empty()) {
-        const unsigned Chunk = Bytes.size() > 1u << 30 ? 1u << 30 : static_cast<unsigned>(Bytes.size());
-        const int Written = _write(Fd, Bytes.data(), Chunk);
-        if (Written < 0)
-            return errno;
-        Bytes.remove_prefix(static_cast<std::size_t>(Written));
-    }
-    return 0;
-}
-
-}  // namespace
-
-// Windows: standard output, or a temporary file beside the target moved over it.
-void WriteOutputFile(const std::string& Path, std::string_view Bytes)
-{
-    if (Path == "-") {
-        std::cout.flush();
-        _setmode(_fileno(stdout), _O_BINARY);
-        fflush(stdout);
-        if (const int Error = WriteAll(_fileno(stdout), Bytes))
-            FailErrno(Path, Error);
-        return;
-    }
-    const DWORD Attributes = GetFileAttributesA(Path.c_str());
-    if (Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY))
-        Fail(Path, "it is a folder");
-    int Fd = -1;
-    std::string Temporary;
-    for (unsigned Attempt = 0; Fd < 0; ++Attempt) {
-        Temporary = TemporaryName(FolderOf(Path), Attempt);
-        Fd = _open(Temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (Fd < 0 && (errno != EEXIST || Attempt == 100))
-            FailErrno(Path, errno);
-    }
-    int Error = WriteAll(Fd, Bytes);
-    if (_close(Fd) != 0 && Error == 0)
-        Error = errno;
-    if (Error) {
-        _unlink(Temporary.c_str());
-        FailErrno(Path, Error);
-    }
-    if (!MoveFileExA(Temporary.c_str(), Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD MoveError = GetLastError();
-        _unlink(Temporary.c_str());
-        Fail(Path, SystemMessage(MoveError));
     }
 }
-
-#endif
 
 }  // namespace cli

@@ -2,11 +2,22 @@
 // tables' CSV and JSON forms; every command's own help; the errors they share.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <libical/ical.h>
+#include <sstream>
 
 #include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -59,6 +70,13 @@ TEST(CliEvents, PrintsEveryEventOfTheSpanExactly)
         // The first quarter of 2027-03-15 19:25 UT, after New York changed to summer time.
         {{"events", "2027-03-15", "--tz", "America/New_York"},
          "2027-03-15T12:25-04:00\tfirst-quarter\tПервая четверть\t371543\n"},
+        // Micromoons, a full and a new one, farther than 405 000 km (the program's own
+        // output, kept to catch a change); "--format tsv" is the default said aloud.
+        {{"events", "2026-05-31", "--tz", "UTC"}, "2026-05-31T08:45Z\tfull\tПолнолуние (микролуние)\t406135\n"},
+        {{"events", "2027-01-07", "--tz", "UTC", "--format", "tsv"},
+         "2027-01-07T08:08Z\tapogee\tАпогей\t406604\n2027-01-07T20:24Z\tnew\tНоволуние (микролуние)\t406521\n"},
+        {{"events", "2026-12-24", "--tz=UTC", "--format=tsv"},
+         "2026-12-24T01:28Z\tfull\tПолнолуние (суперлуние)\t356740\n2026-12-24T08:34Z\tperigee\tПеригей\t356651\n"},
     };
     for (const Case& c : Cases) {
         const ProgramResult Result = Cli(c.Args);
@@ -217,6 +235,9 @@ TEST(CliEvents, BadUsageGetsOneLineNamingItAndExitCode2)
         {{"day", "2026-12-24", "--tz", "TT"}, "TT"},
         {{"ics", "2026"}, "-o"},
         {{"ics", "2026", "-o", "x.ics", "--tz", "Nowhere"}, "'Nowhere'"},
+        {{"ics", "2026", "-o", "x.ics", "--tz", "TT"}, "TT"},
+        {{"ics", "2026", "-o", "x.ics", "--output", "y.ics"}, "twice"},
+        {{"ics", "2026", "--output=y.ics", "-o", "x.ics"}, "twice"},
         {{"month", "2026-12", "--format", "yaml"}, "'yaml'"},
         {{"age", "2026-12-24T04:28+25:00"}, "offset"},
         {{"age", "2026-12-24T04:28+3"}, "offset"},
@@ -273,11 +294,311 @@ TEST(CliIcs, ParsesBackWithStableUids)
         EXPECT_NE(Python.Out.find("6-12.ics " + Uid + " "), std::string::npos) << Uid;
         EXPECT_NE(Python.Out.find("imed.ics " + Uid + " "), std::string::npos) << Uid;
     }
-    EXPECT_NE(Python.Out.find("imed.ics full-333@lunacal.github.io 2026-12-24T01:28:23+00:00"), std::string::npos)
+    // At the minute its summary shows (the instant to the second is in its description).
+    EXPECT_NE(Python.Out.find("imed.ics full-333@lunacal.github.io 2026-12-24T01:28:00+00:00"), std::string::npos)
         << Python.Out;
     // As many events as `events` prints principal phases.
     const std::string Printed = Cli({"events", "2026", "--tz", "Europe/Moscow"}).Out;
     EXPECT_EQ(Count(Printed, "\n") - Count(Printed, "\tperigee\t") - Count(Printed, "\tapogee\t"), 50u);
     for (const std::string& Path : {Year, December, Timed})
         std::remove(Path.c_str());
+}
+
+namespace {
+
+// lunacal-cli started with its standard output on Out (a descriptor of the caller's,
+// -1: /dev/null) and its messages in a file, the fatal signals as a new process has
+// them (some test runners start their tests ignoring SIGINT) but for those in Ignored.
+struct Started {
+    pid_t Pid = -1;
+    std::string ErrName;
+};
+
+Started StartCli(const std::vector<std::string>& Args, int Out, std::initializer_list<int> Ignored = {})
+{
+    Started Run;
+    char ErrName[] = "/tmp/lunacal-test-err-XXXXXX";
+    const int ErrFd = mkstemp(ErrName);
+    Run.ErrName = ErrName;
+    Run.Pid = fork();
+    if (Run.Pid == 0) {
+        const int Null = open("/dev/null", O_RDWR);
+        dup2(Null, 0);
+        dup2(Out >= 0 ? Out : Null, 1);
+        dup2(ErrFd, 2);
+        sigset_t None;
+        sigemptyset(&None);
+        sigprocmask(SIG_SETMASK, &None, nullptr);
+        for (const int Signal : {SIGHUP, SIGINT, SIGTERM, SIGPIPE})
+            signal(Signal, SIG_DFL);
+        for (const int Signal : Ignored)
+            signal(Signal, SIG_IGN);
+        std::vector<char*> Argv{const_cast<char*>(LUNACAL_CLI)};
+        for (const std::string& Arg : Args)
+            Argv.push_back(const_cast<char*>(Arg.c_str()));
+        Argv.push_back(nullptr);
+        execv(LUNACAL_CLI, Argv.data());
+        _exit(127);
+    }
+    close(ErrFd);
+    return Run;
+}
+
+// The exit code as a shell reports it: 128 + the signal for a process a signal ended.
+int Finish(const Started& Run, std::string* Err = nullptr)
+{
+    int Status = 0;
+    waitpid(Run.Pid, &Status, 0);
+    if (Err)
+        *Err = ReadWholeFile(Run.ErrName);
+    unlink(Run.ErrName.c_str());
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+}
+
+// Python's icalendar on a file: one line a VEVENT, fields separated by '|'.
+std::vector<std::string> PythonEvents(const std::string& Path, const std::string& Line,
+                                      const std::string& Imports = "")
+{
+    const std::string Script = "import sys, icalendar\n" + Imports +
+                               "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                               "for e in cal.walk('VEVENT'):\n"
+                               "    start, end = e.decoded('DTSTART'), e.decoded('DTEND')\n"
+                               "    print(" + Line + ")\n";
+    const ProgramResult Python = RunProgram("/usr/bin/python3", {"-c", Script, Path});
+    EXPECT_EQ(Python.ExitCode, 0) << Python.Err;
+    std::vector<std::string> Lines;
+    std::istringstream In(Python.Out);
+    for (std::string Each; std::getline(In, Each);)
+        Lines.push_back(Each);
+    return Lines;
+}
+
+// The principal phases `events` prints: instant and key.
+std::vector<std::pair<std::string, std::string>> PrintedPhases(const std::vector<std::string>& Args)
+{
+    const ProgramResult Printed = Cli(Args);
+    EXPECT_EQ(Printed.ExitCode, 0) << Printed.Err;
+    std::vector<std::pair<std::string, std::string>> Phases;
+    std::istringstream In(Printed.Out);
+    for (std::string Line; std::getline(In, Line);) {
+        const std::size_t Tab = Line.find('\t');
+        const std::string Key = Line.substr(Tab + 1, Line.find('\t', Tab + 1) - Tab - 1);
+        if (Key != "perigee" && Key != "apogee")
+            Phases.emplace_back(Line.substr(0, Tab), Key);
+    }
+    return Phases;
+}
+
+}  // namespace
+
+// A long span is found in parts, side by side, and printed in order: the same lines
+// as its years asked one at a time, in every format.
+TEST(CliEvents, ALongSpanIsItsYearsInOrder)
+{
+    for (const std::string Format : {"tsv", "csv"}) {
+        std::string Years;
+        for (int Year = 1999; Year <= 2007; ++Year) {
+            std::string Out = Cli({"events", std::to_string(Year), "--tz", "UTC", "--format", Format}).Out;
+            if (Format == "csv" && Year > 1999)
+                Out.erase(0, Out.find("\r\n") + 2);  // the header once
+            Years += Out;
+        }
+        const ProgramResult Span = Cli({"events", "1999", "2007", "--tz", "UTC", "--format", Format});
+        EXPECT_EQ(Span.ExitCode, 0) << Span.Err;
+        EXPECT_EQ(Span.Out, Years) << Format;
+    }
+}
+
+// events prints what it finds as it goes: the first lines of 0001..9999 come long
+// before the rest is worked out.
+TEST(CliEvents, ALongSpanIsPrintedAsItIsFound)
+{
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    const Started Run = StartCli({"events", "0001", "9999", "--tz", "UTC"}, Pipe[1]);
+    close(Pipe[1]);
+    pollfd Ready{Pipe[0], POLLIN, 0};
+    std::string First(64, '\0');
+    ssize_t Got = -1;
+    if (poll(&Ready, 1, 60000) == 1)
+        Got = read(Pipe[0], First.data(), First.size());
+    kill(Run.Pid, SIGTERM);
+    close(Pipe[0]);
+    Finish(Run);
+    ASSERT_GT(Got, 0) << "nothing printed within a minute";
+    EXPECT_EQ(First.rfind("0001-01-", 0), 0u) << First;
+}
+
+// Every date 0001..9999 is written right: all-day events on the day `events` gives,
+// ending the next day; timed events at its minute, for a minute; never busy time.
+TEST(CliIcs, EveryYearFromOneTo9999ReadsBack)
+{
+    for (const std::string Year : {"0001", "2999", "3001", "9999"}) {
+        const std::vector<std::pair<std::string, std::string>> Phases = PrintedPhases({"events", Year, "--tz", "UTC"});
+        ASSERT_GE(Phases.size(), 49u) << Year;
+        for (const bool Timed : {false, true}) {
+            SCOPED_TRACE(Year + (Timed ? " --timed" : ""));
+            const std::string Path = TempPath(Year + (Timed ? "-timed.ics" : ".ics"));
+            std::vector<std::string> Args = {"ics", Year, "-o", Path, "--tz", "UTC"};
+            if (Timed)
+                Args.push_back("--timed");
+            const ProgramResult Written = Cli(Args);
+            ASSERT_EQ(Written.ExitCode, 0) << Written.Err;
+            std::vector<std::string> Expected;
+            for (const auto& [Instant, Key] : Phases) {
+                const std::string Start = Timed ? Instant.substr(0, 16) + ":00+00:00" : Instant.substr(0, 10);
+                Expected.push_back(Start + "|" + (Timed ? "60.0" : "86400.0") + "|TRANSPARENT|" + Key + "-");
+            }
+            // The UID's kind, before its lunation number (negative before 2000).
+            EXPECT_EQ(PythonEvents(Path,
+                                   "start.isoformat(), (end - start).total_seconds(), e['TRANSP'], "
+                                   "re.match(r'(.*?-)-?[0-9]+@lunacal[.]github[.]io$', e['UID']).group(1), sep='|'",
+                                   "import re\n"),
+                      Expected);
+            std::remove(Path.c_str());
+        }
+    }
+}
+
+// What a calendar program shows agrees with the title: a timed event starts at the
+// minute its summary shows, in the zone of the export, and the description holds the
+// instant to the second.
+TEST(CliIcs, TimedEventsStartAtTheMinuteOfTheirTitle)
+{
+    for (const std::string Zone : {"Europe/Moscow", "America/New_York", "Asia/Kolkata", "UTC"}) {
+        SCOPED_TRACE(Zone);
+        const std::string Path = TempPath("timed-title.ics");
+        const ProgramResult Written = Cli({"ics", "2026", "-o", Path, "--tz", Zone, "--timed"});
+        ASSERT_EQ(Written.ExitCode, 0) << Written.Err;
+        const std::vector<std::string> Lines =
+            PythonEvents(Path,
+                         "start.astimezone(zoneinfo.ZoneInfo('" + Zone +
+                             "')).strftime('%H:%M:%S') == str(e['SUMMARY'])[-5:] + ':00', "
+                             "(end - start).total_seconds(), sep='|'",
+                         "import zoneinfo\n");
+        EXPECT_EQ(Lines, std::vector<std::string>(50, "True|60.0"));
+        std::remove(Path.c_str());
+    }
+    // The full moon of 2026-12-24 01:28:23 UT (as the test above reads it back).
+    const std::string Path = TempPath("timed-description.ics");
+    ASSERT_EQ(Cli({"ics", "2026-12-24", "-o", Path, "--tz", "Europe/Moscow", "--timed"}).ExitCode, 0);
+    EXPECT_EQ(PythonEvents(Path, "start.isoformat(), e['DESCRIPTION'], sep='|'"),
+              std::vector<std::string>{"2026-12-24T01:28:00+00:00|Полнолуние (суперлуние): 2026-12-24T04:28+03:00 "
+                                       "(Europe/Moscow), 2026-12-24T01:28:23Z, 356740 km"});
+    std::remove(Path.c_str());
+}
+
+TEST(CliIcs, OutputByEitherNameButOnlyOne)
+{
+    const std::string Path = TempPath("output.ics"), Other = TempPath("other.ics");
+    const ProgramResult Long = Cli({"ics", "2026-12", "--output", Path, "--tz", "UTC"});
+    ASSERT_EQ(Long.ExitCode, 0) << Long.Err;
+    EXPECT_EQ(Count(ReadWholeFile(Path), "BEGIN:VEVENT\r\n"), 5u);
+    std::remove(Path.c_str());
+    for (const std::vector<std::string>& Args :
+         {std::vector<std::string>{"ics", "2026-12", "-o", Path, "--output", Other},
+          std::vector<std::string>{"ics", "2026-12", "--output", Other, "-o", Path}}) {
+        const ProgramResult Both = Cli(Args);
+        EXPECT_EQ(Both.ExitCode, 2);
+        EXPECT_NE(Both.Err.find("twice"), std::string::npos) << Both.Err;
+        EXPECT_NE(access(Path.c_str(), F_OK), 0);
+        EXPECT_NE(access(Other.c_str(), F_OK), 0);
+    }
+}
+
+// RFC 5545 wants a component in a calendar: a span with no phase (2026-12-02..08 lies
+// between a last quarter and a new moon) is refused, and nothing is written.
+TEST(CliIcs, ASpanOfNoPhaseIsRefusedAndNothingWritten)
+{
+    const TTempFolder Folder("lunacal-ics-empty");
+    const std::string Old = (Folder.Path / "old.ics").string(), New = (Folder.Path / "new.ics").string();
+    std::ofstream(Old, std::ios::binary) << "the previous calendar";
+    for (const std::string& Target : {Old, New, std::string("-")}) {
+        const ProgramResult Result = Cli({"ics", "2026-12-02", "2026-12-08", "-o", Target, "--tz", "UTC"});
+        EXPECT_EQ(Result.ExitCode, 1) << Target;
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Result.Err;
+        EXPECT_NE(Result.Err.find("no principal phase"), std::string::npos) << Result.Err;
+        EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"old.ics"});
+        EXPECT_EQ(ReadWholeFile(Old), "the previous calendar");
+    }
+    // A day more holds the new moon.
+    EXPECT_EQ(Cli({"ics", "2026-12-02", "2026-12-09", "-o", "-", "--tz", "UTC"}).ExitCode, 0);
+}
+
+// Into a pipe no one reads: one line and exit code 1, not a silent death by SIGPIPE.
+TEST(CliIcs, AClosedPipeIsOneLineAndExitCode1)
+{
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    close(Pipe[0]);
+    const Started Run = StartCli({"ics", "2026", "-o", "-", "--tz", "UTC"}, Pipe[1]);
+    close(Pipe[1]);
+    std::string Err;
+    EXPECT_EQ(Finish(Run, &Err), 1);
+    EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << Err;
+    EXPECT_NE(Err.find("standard output: Broken pipe"), std::string::npos) << Err;
+}
+
+// SIGINT, SIGTERM or SIGHUP while the calendar is being written: the temporary file is
+// removed, the old calendar stays, and the shell sees 128 + the signal. A signal the
+// program was started ignoring (nohup) leaves it running.
+TEST(CliIcs, ASignalDuringTheWriteRemovesTheTemporaryFile)
+{
+    const TTempFolder Folder("lunacal-ics-signal");
+    const std::string Target = (Folder.Path / "phases.ics").string();
+    std::ofstream(Target, std::ios::binary) << "the previous calendar";
+    // Until the temporary file beside the target holds the first events.
+    const auto Writing = [&] {
+        for (int i = 0; i < 6000; ++i) {
+            for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path))
+                if (Entry.path().filename() != "phases.ics" && Entry.file_size() > 0)
+                    return true;
+            usleep(10000);
+        }
+        return false;
+    };
+    struct Case {
+        int Signal;
+        std::initializer_list<int> Ignored;
+    };
+    for (const Case& c : {Case{SIGINT, {}}, Case{SIGTERM, {}}, Case{SIGHUP, {}}, Case{SIGHUP, {SIGHUP}}}) {
+        const bool Ignored = c.Ignored.size() != 0;
+        SCOPED_TRACE(std::string(strsignal(c.Signal)) + (Ignored ? ", ignored" : ""));
+        const Started Run = StartCli({"ics", "0001", "9999", "-o", Target, "--tz", "UTC"}, -1, c.Ignored);
+        const bool Began = Writing();
+        kill(Run.Pid, c.Signal);
+        if (Ignored) {
+            usleep(300000);
+            int Status = 0;
+            EXPECT_EQ(waitpid(Run.Pid, &Status, WNOHANG), 0) << "ended by an ignored signal";
+            kill(Run.Pid, SIGTERM);
+        }
+        if (!Began)
+            kill(Run.Pid, SIGKILL);
+        EXPECT_TRUE(Began) << "no temporary file within a minute";
+        EXPECT_EQ(Finish(Run), 128 + (Ignored ? SIGTERM : c.Signal));
+        EXPECT_EQ(Folder.Entries(), std::vector<std::string>{"phases.ics"});
+        EXPECT_EQ(ReadWholeFile(Target), "the previous calendar");
+    }
+}
+
+// A calendar of a century costs no more memory than one of a year: each event is
+// written as it is made.
+TEST(CliIcs, ALongCalendarIsWrittenInConstantMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    const auto PeakKilobytes = [](const std::string& To) {
+        const Started Run = StartCli({"ics", "0001", To, "-o", "/dev/null", "--tz", "UTC"}, -1);
+        int Status = 0;
+        rusage Usage{};
+        wait4(Run.Pid, &Status, 0, &Usage);
+        unlink(Run.ErrName.c_str());
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << To;
+        return Usage.ru_maxrss;
+    };
+    const long Year = PeakKilobytes("0001"), Centuries = PeakKilobytes("0100");
+    EXPECT_LT(Centuries, Year + 8 * 1024) << "peak " << Centuries << " kB against " << Year << " kB for a year";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -323,4 +324,113 @@ TEST_F(OutputFile, DashIsStandardOutput)
     }
     waitpid(Closed, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+// The temporary file is on disk before it takes the target's name: the sync (a hook of
+// the tests in place of fsync) finds every byte in the file and the target as it was;
+// a sync that fails (an I/O error of the disk) fails the write and leaves the target.
+TEST_F(OutputFile, TheFileReachesTheDiskBeforeTheRename)
+{
+    static struct {
+        std::string Target, Bytes;
+        int Error;
+        int Calls;
+        bool Whole;
+        std::string TargetThen;
+    } Probe;
+    const cli::TFileSync Previous = cli::SetFileSyncForTesting([](int Fd) {
+        ++Probe.Calls;
+        struct stat Info {};
+        Probe.Whole = fstat(Fd, &Info) == 0 && static_cast<std::size_t>(Info.st_size) == Probe.Bytes.size();
+        Probe.TargetThen = access(Probe.Target.c_str(), F_OK) == 0 ? ReadWholeFile(Probe.Target) : "(none)";
+        if (Probe.Error != 0) {
+            errno = Probe.Error;
+            return -1;
+        }
+        return fsync(Fd);
+    });
+    struct Case {
+        bool Existing;
+        int Error;
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 0}, Case{true, EIO}, Case{false, EIO}}) {
+        SCOPED_TRACE(std::string(c.Existing ? "a file replaced" : "a new file") + (c.Error ? ", EIO" : ""));
+        Probe = {In("page.png"), std::string(300000, 'n'), c.Error, 0, false, ""};
+        const std::string Before = c.Existing ? "the previous picture" : "(none)";
+        if (c.Existing)
+            Write(Probe.Target, Before);
+        const std::string Failure = FailureOf([&] { cli::WriteOutputFile(Probe.Target, Probe.Bytes); });
+        EXPECT_EQ(Probe.Calls, 1);
+        EXPECT_TRUE(Probe.Whole) << "synced before every byte was written";
+        EXPECT_EQ(Probe.TargetThen, Before) << "renamed before the sync";
+        if (c.Error == 0) {
+            EXPECT_EQ(Failure, "");
+            EXPECT_EQ(ReadWholeFile(Probe.Target), Probe.Bytes);
+        } else {
+            EXPECT_NE(Failure.find("Input/output error"), std::string::npos) << Failure;
+            EXPECT_EQ(access(Probe.Target.c_str(), F_OK) == 0 ? ReadWholeFile(Probe.Target) : "(none)", Before);
+        }
+        EXPECT_EQ(Entries(), c.Existing || c.Error == 0 ? std::vector<std::string>{"page.png"}
+                                                         : std::vector<std::string>{});
+        fs::remove(Probe.Target);
+    }
+    cli::SetFileSyncForTesting(Previous);
+}
+
+// Written piece by piece: the target stays as it was until the commit, and a file
+// never committed (an error on the way) leaves nothing behind.
+TEST_F(OutputFile, APieceByPieceFileIsInPlaceOnlyOnceCommitted)
+{
+    const std::string Path = In("phases.ics");
+    Write(Path, "the previous calendar");
+    {
+        cli::TOutputFile File(Path);
+        File.Write("BEGIN:");
+        File.Write("VCALENDAR");
+        EXPECT_EQ(Entries().size(), 2u) << "a temporary file beside the target";
+        EXPECT_EQ(ReadWholeFile(Path), "the previous calendar");
+        EXPECT_TRUE(File.Commit());
+    }
+    EXPECT_EQ(ReadWholeFile(Path), "BEGIN:VCALENDAR");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"phases.ics"});
+    for (const std::string& Target : {Path, In("new.ics")}) {
+        const std::string Failure = FailureOf([&] {
+            cli::TOutputFile File(Target);
+            File.Write("half a calendar");
+            throw std::runtime_error("the work failed");
+        });
+        EXPECT_EQ(Failure, "the work failed");
+        EXPECT_EQ(ReadWholeFile(Path), "BEGIN:VCALENDAR");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"phases.ics"});
+    }
+}
+
+// SIGPIPE is ignored: into a pipe no one reads, a failure with its reason (EPIPE)
+// instead of a silent death. In a child with SIGPIPE as a new process has it.
+TEST_F(OutputFile, AClosedPipeIsAFailureNotADeath)
+{
+    for (const bool Whole : {true, false}) {
+        const pid_t Child = fork();
+        if (Child == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            int Pipe[2];
+            if (pipe(Pipe) != 0)
+                _exit(2);
+            close(Pipe[0]);
+            dup2(Pipe[1], STDOUT_FILENO);
+            const std::string Failure = FailureOf([&] {
+                if (Whole) {
+                    cli::WriteOutputFile("-", "bytes");
+                } else {
+                    cli::TOutputFile File("-");
+                    File.Write("bytes");
+                }
+            });
+            _exit(Failure == "cannot write to standard output: Broken pipe" ? 0 : 1);
+        }
+        int Status = 0;
+        waitpid(Child, &Status, 0);
+        EXPECT_TRUE(WIFEXITED(Status)) << "killed by signal " << WTERMSIG(Status);
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+    }
 }

@@ -1,0 +1,152 @@
+#include "cli/event_stream.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace cli {
+
+namespace {
+
+struct TPart {
+    rtl::TDateTime From, To;
+};
+
+TEventChunk Work(const TPart& Part, const timescale::TDaySpan& Span, TEventSet Set, bool Lit)
+{
+    TEventChunk Chunk{Set == TEventSet::All ? events::MoonEvents(Part.From, Part.To)
+                                            : events::PrincipalPhases(Part.From, Part.To),
+                      {}, Part.From, Part.To,
+                      Span.End > Span.Begin ? (Part.To - Span.Begin) / (Span.End - Span.Begin) : 1.0};
+    if (Lit)
+        for (const events::TMoonEvent& Event : Chunk.Events)
+            Chunk.Lit.push_back(events::Illumination(Event.Instant).Fraction);
+    return Chunk;
+}
+
+// The parts worked out by threads, handed over in order.
+class TWorkers {
+public:
+    TWorkers(const std::vector<TPart>& Parts, const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
+             unsigned Count)
+        : FParts(Parts), FSpan(Span), FSet(Set), FLit(Lit), FAhead(2 * Count)
+    {
+        // The signals that end the process are taken by the thread that writes the
+        // output (see TOutputFile), never by a worker.
+        sigset_t Fatal, Old;
+        sigemptyset(&Fatal);
+        for (const int Signal : {SIGHUP, SIGINT, SIGTERM})
+            sigaddset(&Fatal, Signal);
+        pthread_sigmask(SIG_BLOCK, &Fatal, &Old);
+        try {
+            for (unsigned i = 0; i < Count; ++i)
+                FThreads.emplace_back([this] { Run(); });
+        } catch (...) {
+            pthread_sigmask(SIG_SETMASK, &Old, nullptr);
+            Stop();
+            throw;
+        }
+        pthread_sigmask(SIG_SETMASK, &Old, nullptr);
+    }
+    ~TWorkers() { Stop(); }
+    TWorkers(const TWorkers&) = delete;
+    TWorkers& operator=(const TWorkers&) = delete;
+
+    // Part i, once ready; the parts are asked for in order.
+    TEventChunk Take(std::size_t i)
+    {
+        std::unique_lock Lock(FMutex);
+        FReady.wait(Lock, [&] { return FDone.count(i) != 0 || FError; });
+        if (FError)
+            std::rethrow_exception(FError);
+        TEventChunk Chunk = std::move(FDone.at(i));
+        FDone.erase(i);
+        FHanded = i + 1;
+        FRoom.notify_all();
+        return Chunk;
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock Lock(FMutex);
+                FRoom.wait(Lock, [&] { return FStop || FNext >= FParts.size() || FNext < FHanded + FAhead; });
+                if (FStop || FNext >= FParts.size())
+                    return;
+                i = FNext++;
+            }
+            try {
+                TEventChunk Chunk = Work(FParts[i], FSpan, FSet, FLit);
+                const std::lock_guard Lock(FMutex);
+                FDone.emplace(i, std::move(Chunk));
+            } catch (...) {
+                const std::lock_guard Lock(FMutex);
+                if (!FError)
+                    FError = std::current_exception();
+                FStop = true;
+                FRoom.notify_all();
+            }
+            FReady.notify_all();
+        }
+    }
+
+    void Stop() noexcept
+    {
+        {
+            const std::lock_guard Lock(FMutex);
+            FStop = true;
+        }
+        FRoom.notify_all();
+        for (std::thread& Thread : FThreads)
+            if (Thread.joinable())
+                Thread.join();
+    }
+
+    const std::vector<TPart>& FParts;
+    const timescale::TDaySpan FSpan;
+    const TEventSet FSet;
+    const bool FLit;
+    const std::size_t FAhead;  // parts worked out ahead of the one handed over
+    std::mutex FMutex;
+    std::condition_variable FReady, FRoom;
+    std::map<std::size_t, TEventChunk> FDone;
+    std::size_t FNext = 0, FHanded = 0;
+    bool FStop = false;
+    std::exception_ptr FError;
+    std::vector<std::thread> FThreads;
+};
+
+}  // namespace
+
+void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
+                  const std::function<void(const TEventChunk&)>& Consume)
+{
+    std::vector<TPart> Parts;
+    for (rtl::TDateTime From = Span.Begin;;) {
+        const rtl::TDateTime To = Span.End - From > ChunkDays ? From + ChunkDays : Span.End;
+        Parts.push_back({From, To});
+        if (To >= Span.End)
+            break;
+        From = To;
+    }
+    const unsigned Processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    if (Parts.size() == 1 || Processors == 1) {
+        for (const TPart& Part : Parts)
+            Consume(Work(Part, Span, Set, Lit));
+        return;
+    }
+    TWorkers Workers(Parts, Span, Set, Lit, static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
+    for (std::size_t i = 0; i < Parts.size(); ++i)
+        Consume(Workers.Take(i));
+}
+
+}  // namespace cli

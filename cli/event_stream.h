@@ -1,0 +1,34 @@
+// The Moon's events of a span of any length, found a few years at a time and handed
+// over in order as each part is ready, on every processor for a long span.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "astro/events.h"
+#include "astro/timescale.h"
+
+namespace cli {
+
+// What a part of the span holds.
+enum class TEventSet { PrincipalPhases, All };
+
+struct TEventChunk {
+    std::vector<events::TMoonEvent> Events;  // in order, From <= Instant < To
+    std::vector<rtl::Extended> Lit;          // the lit fraction at each, when asked for
+    rtl::TDateTime From, To;                 // TT
+    double Done;                             // the fraction of the span up to To
+};
+
+// The span (clipped to the library's, as TTimeScale::DaySpan gives it) in parts of
+// ChunkDays; each event belongs to one part, found exactly as a search of the whole
+// span finds it (every event is solved from its own seed). Consume is called on this
+// thread with the parts in order. A span of more than one part is worked out by as
+// many threads as there are processors (up to 8), a few parts ahead of Consume, in
+// constant memory; the astronomical library is made of pure functions of the instant.
+// An exception from the work or from Consume ends it all and is passed on.
+inline constexpr rtl::TDateTime ChunkDays = 4 * 365.25;
+void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
+                  const std::function<void(const TEventChunk&)>& Consume);
+
+}  // namespace cli
