@@ -123,6 +123,9 @@ poll 60 has_end || fail "window_probe did not finish"
 grep '^FAIL' "$work/probe.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/probe.txt")))
 read -r _ x y < <(grep '^client ' "$work/probe.txt" || echo "client 0 0")
 pass "window_probe ran; the client area is at ($x, $y)"
+# The pointer rests on the panel, where no day's tooltip covers the page: a new X
+# server puts it in the middle of the screen, over a day of the page.
+xdotool mousemove $((x + 700)) $((y + 600))
 
 shows start "$today_year" "$today_month"
 
@@ -182,7 +185,6 @@ shows page_up "$today_year" "$today_month"
 # Russian name written between them ("17 дек. 2026"). Right selects the first field,
 # once more the year; Up adds a year. The page of the same month a year later follows
 # at once.
-xdotool mousemove $((x + 400)) $((y + 300))
 xdotool key Right Right Up
 shows next_year $((today_year + 1)) "$today_month"
 
