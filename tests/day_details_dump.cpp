@@ -1,8 +1,11 @@
 // day_details_dump: the window's texts of a month in a named zone, as the Win32
 // program must show them under Wine: the panel's two lines, then each day's tooltip.
-// With PLACE, the texts of the Moon over that place besides: PLACE is an IANA zone
-// whose principal location the window takes by default (places::ZonePlaceOrFallback:
-// Moscow for UTC), or coordinates (places::ParseCoordinates, a place without a name).
+// With PLACE, the texts of the Moon over that place besides, and first the panel's
+// caption of it ("place Место наблюдения: Москва"): PLACE is an IANA zone whose
+// principal location the window takes by default (places::ZonePlaceOrFallback: Moscow
+// for UTC), "windows:NAME" for the Windows zone NAME's (through CLDR's windowsZones.xml,
+// as the Win32 program takes it), or coordinates (places::ParseCoordinates, a place
+// without a name).
 //
 // Usage: day_details_dump YYYY MM ZONE [PLACE]
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/core/window_core.h"
 #include "app/day_details.h"
 #include "civil/iana_zone.h"
 #include "places/places.h"
@@ -28,11 +32,16 @@ int main(int argc, char** argv)
         std::optional<day_details::TSkyPlace> Sky;
         if (argc == 5) {
             const std::string Argument = argv[4];
-            const places::TPlace Place = places::LooksLikeCoordinates(Argument)
-                                             ? places::ParseCoordinates(Argument)
-                                             : places::ZonePlaceOrFallback(Argument);
-            Sky = day_details::TSkyPlace{Place.Origin == places::TPlaceOrigin::Coordinates ? std::string() : Place.Name,
-                                         Place.Latitude, Place.Longitude, Place.Height};
+            places::TPlace Place;
+            if (Argument.rfind("windows:", 0) == 0)
+                Place = places::ZonePlaceOrFallback(
+                    places::IanaZoneOfWindows(Argument.substr(8)).value_or(std::string(places::FallbackZone)));
+            else if (places::LooksLikeCoordinates(Argument))
+                Place = window_core::TypedPlace(Argument).Place.value();
+            else
+                Place = places::ZonePlaceOrFallback(Argument);
+            Sky = window_core::SkyPlaceOf(Place);
+            std::printf("place %s\n", window_core::PlaceCaption(Place).c_str());
         }
         const day_details::TMonthDetails Details = Sky ? day_details::TMonthDetails(Year, Month, *Zone, *Sky)
                                                        : day_details::TMonthDetails(Year, Month, *Zone);

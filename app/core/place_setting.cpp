@@ -11,13 +11,19 @@ std::string CoordinateText(rtl::Extended Value)
         return "nan";
     constexpr long long Scale = 10000000;  // 7 decimals
     const long long Units = std::llroundl(std::fabs(Value) * Scale);
-    std::string Text = (Value < 0 && Units != 0 ? "-" : "") + std::to_string(Units / Scale);
+    // Appended piece by piece ("-" + a temporary string trips GCC 12's -Wrestrict).
+    std::string Text;
+    if (Value < 0 && Units != 0)
+        Text.push_back('-');
+    Text.append(std::to_string(Units / Scale));
     std::string Decimals = std::to_string(Units % Scale);
     Decimals.insert(0, 7 - Decimals.size(), '0');
     while (!Decimals.empty() && Decimals.back() == '0')
         Decimals.pop_back();
-    if (!Decimals.empty())
-        Text += "." + Decimals;
+    if (!Decimals.empty()) {
+        Text.push_back('.');
+        Text.append(Decimals);
+    }
     return Text;
 }
 
