@@ -111,6 +111,8 @@ shows() {
 # The default view, whatever an earlier run left in the prefix.
 "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
 
+# The pointer away from the page: a tooltip it raised would cover part of the page.
+xdotool mousemove 0 0 2>/dev/null || true
 echo "== starting lunacal.exe in a Wine desktop"
 today_year=$(date +%Y) today_month=$((10#$(date +%m)))
 "$wine" explorer /desktop="$desktop" "$exe" >"$work/lunacal.log" 2>&1 &
@@ -198,7 +200,8 @@ shows page_up "$today_year" "$today_month"
 # Russian name written between them ("17 дек. 2026"). Right selects the first field,
 # once more the year; Up adds a year. The page of the same month a year later follows
 # at once.
-xdotool mousemove $((x + 400)) $((y + 300))
+# The pointer on the panel, in the window but off the page, where no tooltip covers it.
+xdotool mousemove $((x + 700)) $((y + 600))
 xdotool key Right Right Up
 shows next_year $((today_year + 1)) "$today_month"
 
