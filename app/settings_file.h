@@ -35,6 +35,10 @@ inline constexpr std::size_t MaxFileSize = 64 * 1024;
 
 // The settings the window keeps.
 struct TSettings {
+    explicit TSettings(bool Southern = false, std::optional<places::TPlace> Chosen = std::nullopt)
+        : SouthernHemisphere(Southern), Place(std::move(Chosen))
+    {
+    }
     bool SouthernHemisphere = false;  // the pictures turned by 180 degrees
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's
 };
