@@ -6,18 +6,41 @@
 // the distance at that instant, and the events of the civil day with their local times.
 // A month's phases are the bottom panel's two lines. Texts are UTF-8, in Russian, with
 // the Russian decimal comma and a no-break space (U+00A0) between groups of digits.
+//
+// With a place (TSkyPlace) the details say besides what the Moon does over it: each
+// day's moonrise, moonset and upper culmination (astro/horizon: the upper limb on a
+// sea-level horizon with 34' of refraction), the lunar day (лунные сутки) in force and
+// those that begin that day, and the eclipse of the day (astro/eclipses) with whether it
+// is seen there; the panel's phases mark a full or new moon that is an eclipse. The
+// Moon's events over the place are found once for the month (one horizon::MoonSky from
+// the new moon before the month to its end), so that a page of tooltips costs little
+// more than without a place.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "astro/eclipses.h"
 #include "astro/events.h"
+#include "astro/horizon.h"
 #include "astro/timescale.h"
 
 namespace day_details {
+
+// The place the Moon is watched from: its name as the texts give it ("Москва"; empty
+// for a place given by its coordinates) and its coordinates (degrees, north and east
+// positive; metres above sea level), in the ranges of horizon::TObserver.
+struct TSkyPlace {
+    std::string Name;
+    rtl::Extended Latitude = 0;
+    rtl::Extended Longitude = 0;
+    rtl::Extended Height = 0;
+    friend bool operator==(const TSkyPlace&, const TSkyPlace&) = default;
+};
 
 // The days of a Gregorian month with the Moon's events around it, found once (the
 // principal phases and the apsides of the month's civil days in Zone), so that a page
@@ -27,9 +50,14 @@ public:
     // Year 1..9999, Month 1..12. Raises rtl::EConvertError for a month that does not
     // exist.
     TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone);
+    // The same with the Moon over Place besides. Raises rtl::EConvertError also for a
+    // place outside the ranges of horizon::TObserver.
+    TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
+                  const TSkyPlace& Place);
 
     std::uint16_t Year() const { return FYear; }
     std::uint16_t Month() const { return FMonth; }
+    const std::optional<TSkyPlace>& Place() const { return FPlace; }
 
     // The tooltip of day Day (1..the month's length), lines joined by '\n':
     //   24 декабря 2026, четверг
@@ -39,25 +67,86 @@ public:
     //   Расстояние 362 105 км
     //   Полнолуние в 04:28, суперлуние
     //   Перигей в 11:32, 356 641 км
+    // and with a place, after the events (SkyLines):
+    //   Полное лунное затмение, 12:33–13:32 (полная фаза), видно
+    //   Восход 17:42 · Заход 08:15
+    //   Кульминация 00:58, высота 62°
+    //   15-е лунные сутки с 17:42
     // An empty string for a day the month does not have.
     std::string DayText(int Day) const;
 
+    // The lines a place adds to the tooltip of day Day (1..the month's length), in
+    // order: the eclipse of the day, if any (EclipseText); moonrise and moonset
+    // ("Восход 17:42 · Заход 08:15", two rises "Восход 00:03, 23:58", or "Луна не
+    // восходит", "Луна не заходит", "Луна весь день над горизонтом", "Луна весь день под
+    // горизонтом"); the upper culmination, if the day has one ("Кульминация 00:58, высота
+    // 62°", the airless altitude of the centre, whole degrees, below the horizon
+    // negative); the lunar day ("15-е лунные сутки с 17:42", more that begin the same
+    // day after a comma, "1-е лунные сутки с 03:52, 2-е с 08:14"; "14-е лунные сутки
+    // весь день" where none begins). None without a place.
+    std::vector<std::string> SkyLines(int Day) const;
+
+    // The lunar days that overlap the month's civil days, in order (with a place; else
+    // empty): as horizon::LunarDays counts them.
+    const std::vector<horizon::TLunarDay>& LunarDays() const { return FLunarDays; }
+
+    // The eclipses of the month's full and new moons whose greatest eclipse falls on one
+    // of its civil days (with a place; else empty), in order.
+    const std::vector<eclipses::TEclipse>& Eclipses() const { return FEclipses; }
+
     // The principal phases whose local date falls in the month, in order, as
     // "Новолуние 9 дек. 03:52", and the panel's two lines of them joined by " · ":
-    // the first half (the larger, for an odd number) on the first line.
+    // the first half (the larger, for an odd number) on the first line. With a place,
+    // a full or new moon that is an eclipse is marked: "Полнолуние 3 мар. 14:38 (затмение)".
     std::vector<std::string> PhaseItems() const;
     std::array<std::string, 2> PhaseLines() const;
 
     // The month's phases in one sentence for a screen reader: "Новолуние 9 декабря в
-    // 03:52; Первая четверть 17 декабря в 08:43; …".
+    // 03:52; Первая четверть 17 декабря в 08:43; …"; with a place, an eclipse is named
+    // after its phase: "Полнолуние 3 марта в 14:38, полное лунное затмение".
     std::string PhaseSummary() const;
 
 private:
+    void FindSky();
+    void FindLunarDays(const events::TMoonEvent& NewMoon);
+    const eclipses::TEclipse* EclipseOfPhase(const events::TMoonEvent& Phase) const;
+
     std::uint16_t FYear, FMonth;
     const timescale::TZoneOffsets& FZone;
     std::vector<events::TMoonEvent> FEvents;  // phases and apsides, in order
     std::vector<events::TMoonEvent> FPhases;  // the principal phases among them
+    // With a place: the Moon over it from FSkyFrom to FSkyTo (TT), the lunar days, the
+    // eclipses and their lines.
+    std::optional<TSkyPlace> FPlace;
+    horizon::TMoonSky FSky;
+    rtl::TDateTime FSkyFrom = 0, FSkyTo = 0;
+    std::vector<horizon::TLunarDay> FLunarDays;
+    std::vector<eclipses::TEclipse> FEclipses;
+    std::vector<std::string> FEclipseLines;  // FEclipses' lines, in their order
 };
+
+// The line of an eclipse seen from Place (TT instants shown in Zone): a lunar eclipse
+// with the span of its total phase, else of its partial phase, else of its penumbral
+// phase, in local time, and whether the Moon is above the horizon there meanwhile:
+// "Полное лунное затмение, 12:33–13:32 (полная фаза), видно" (or "не видно", "видно с
+// 12:50" where the Moon rises during it, "видно до 13:05" where it sets, "видно
+// частично"); a solar eclipse with its local circumstances: "Частное солнечное
+// затмение, в Москве видно 10:12–12:05, фаза 0,45" (the contacts while the Sun is up,
+// the greatest magnitude there, and the total or annular phase where there is one
+// there) or "…, в Москве не видно" (InPlace).
+std::string EclipseText(const eclipses::TEclipse& Eclipse, const TSkyPlace& Place, const timescale::TZoneOffsets& Zone);
+// The same with the Moon's events over the place from SkyFrom to SkyTo (TT) at hand.
+std::string EclipseLine(const eclipses::TEclipse& Eclipse, const TSkyPlace& Place, const timescale::TZoneOffsets& Zone,
+                        const horizon::TMoonSky* Sky, rtl::TDateTime SkyFrom, rtl::TDateTime SkyTo);
+
+// "в Москве", "в Новосибирске", "в Санкт-Петербурге", "в Осло": a place's name in the
+// prepositional case after «в», where the name's ending declines it plainly; "в г.
+// Казань" where it does not (a name in -ь, an adjective, several words), "в месте
+// наблюдения" for a place without a name.
+std::string InPlace(std::string_view Name);
+
+// "15-е": the ordinal of a lunar day as Russian calendars write it.
+std::string Ordinal(int Number);
 
 // The months' usual Russian abbreviations (Month 1..12), "янв." to "дек.", as the
 // phases are dated; empty for any other Month.

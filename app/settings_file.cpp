@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/core/place_setting.h"
 #include "rtl/quote.h"
 
 namespace settings_file {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::string_view SouthernSection = "view";
 constexpr std::string_view SouthernKey = "southern-hemisphere";
+constexpr std::string_view PlaceSection = "place";
+constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};
 
 std::string_view Trimmed(std::string_view Text)
 {
@@ -287,6 +290,21 @@ void TIniText::SetValue(std::string_view Section, std::string_view Key, std::str
     FLines.push_back(NewLine);
 }
 
+void TIniText::RemoveValue(std::string_view Section, std::string_view Key)
+{
+    std::string_view Current = "General";
+    std::vector<std::string> Kept;
+    for (const std::string& Line : FLines) {
+        std::string_view Name, LineKey, LineValue;
+        if (SectionOf(Line, Name))
+            Current = Name;
+        else if (Current == Section && KeyOf(Line, LineKey, LineValue) && LineKey == Key)
+            continue;
+        Kept.push_back(Line);
+    }
+    FLines = std::move(Kept);
+}
+
 std::string TIniText::Text() const
 {
     std::string Text;
@@ -305,7 +323,44 @@ TSettings ParseSettings(std::string_view Text)
         else if (Value == "false" || Value == "0")
             Settings.SouthernHemisphere = false;
     }
+    const TIniText Ini(Text);
+    std::string Values[5];
+    bool Complete = true;
+    for (std::size_t i = 0; i < 5; ++i)
+        Complete = Ini.Value(PlaceSection, PlaceKeys[i], Values[i]) && Complete;
+    if (Complete)
+        Settings.Place = place_setting::PlaceOf(
+            {UnquotedValue(Values[0]), Values[1], Values[2], Values[3], UnquotedValue(Values[4])});
     return Settings;
+}
+
+std::string QuotedValue(std::string_view Text)
+{
+    const bool Quote = Text.empty() || Text.front() == ' ' || Text.back() == ' ' || Text.front() == '\t' ||
+                       Text.back() == '\t' || Text.find_first_of(",;=\"\\#") != std::string_view::npos;
+    if (!Quote)
+        return std::string(Text);
+    std::string Value = "\"";
+    for (const char c : Text) {
+        if (c == '"' || c == '\\')
+            Value.push_back('\\');
+        Value.push_back(c);
+    }
+    Value.push_back('"');
+    return Value;
+}
+
+std::string UnquotedValue(std::string_view Value)
+{
+    if (Value.size() < 2 || Value.front() != '"' || Value.back() != '"')
+        return std::string(Value);
+    std::string Text;
+    for (std::size_t i = 1; i + 1 < Value.size(); ++i) {
+        if (Value[i] == '\\' && i + 2 < Value.size())
+            ++i;
+        Text.push_back(Value[i]);
+    }
+    return Text;
 }
 
 TLocation DefaultLocation()
@@ -388,6 +443,16 @@ std::string Save(const std::string& Path, const TSettings& Settings)
     }
     TIniText Ini(Text);
     Ini.SetValue(SouthernSection, SouthernKey, Settings.SouthernHemisphere ? "true" : "false");
+    if (Settings.Place) {
+        const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Settings.Place);
+        const std::string Values[5] = {QuotedValue(Texts.Name), Texts.Latitude, Texts.Longitude, Texts.Height,
+                                       QuotedValue(Texts.Zone)};
+        for (std::size_t i = 0; i < 5; ++i)
+            Ini.SetValue(PlaceSection, PlaceKeys[i], Values[i]);
+    } else {
+        for (const std::string_view Key : PlaceKeys)
+            Ini.RemoveValue(PlaceSection, Key);
+    }
     const std::string Bytes = Ini.Text();
 
     // A new file: 0666 less the umask, as QSettings makes it; a replaced one its mode.

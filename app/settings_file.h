@@ -4,8 +4,12 @@
 //
 // The file is QSettings' INI format: "[section]" lines, then "key=value" lines. The
 // setting of the southern view is the key "southern-hemisphere" of the section
-// "[view]" (QSettings' key "view/southern-hemisphere"), "true" or "false". Every other
-// line is kept as it is when the file is written again. On Windows the settings are in
+// "[view]" (QSettings' key "view/southern-hemisphere"), "true" or "false". The place
+// the Moon is watched from, where one was chosen, is the section "[place]" with the
+// keys name (quoted as QSettings quotes a string, "\" and "\"" escaped), latitude,
+// longitude, height and zone (app/core/place_setting.h); without them, or with any of
+// them not what the program writes, the place is the time zone's. Every other line is
+// kept as it is when the file is written again. On Windows the settings are in
 // the registry, which has none of the cases below.
 //
 // Reading takes only a regular file (a symbolic link is followed) of at most
@@ -17,9 +21,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "places/places.h"
 
 namespace settings_file {
 
@@ -28,7 +35,12 @@ inline constexpr std::size_t MaxFileSize = 64 * 1024;
 
 // The settings the window keeps.
 struct TSettings {
+    explicit TSettings(bool Southern = false, std::optional<places::TPlace> Chosen = std::nullopt)
+        : SouthernHemisphere(Southern), Place(std::move(Chosen))
+    {
+    }
     bool SouthernHemisphere = false;  // the pictures turned by 180 degrees
+    std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's
 };
 
 // The lines of an INI file, with the values of keys by section.
@@ -42,6 +54,8 @@ public:
     // Sets Key in Section: every line of it where there are some, else a new line at
     // the end of the section's last block, else a new section at the end.
     void SetValue(std::string_view Section, std::string_view Key, std::string_view Value);
+    // Removes every line of Key in Section.
+    void RemoveValue(std::string_view Section, std::string_view Key);
     // The text, every line ended by '\n'.
     std::string Text() const;
 
@@ -50,8 +64,15 @@ private:
 };
 
 // The settings in a file's text; the defaults for a key that is absent or whose
-// value is neither true nor false (nor 1 or 0).
+// value is neither true nor false (nor 1 or 0), and no place unless all of its keys
+// are what the program writes.
 TSettings ParseSettings(std::string_view Text);
+
+// A string value as QSettings writes one into an INI file: in double quotes where it
+// has a character QSettings would read otherwise (',', ';', '=', '"', '\', '#', a blank
+// at either end), with '"' and '\' escaped; and back (a value without quotes as it is).
+std::string QuotedValue(std::string_view Text);
+std::string UnquotedValue(std::string_view Value);
 
 // The place of the file: $XDG_CONFIG_HOME/Lunacal/lunacal.conf where XDG_CONFIG_HOME is
 // set and absolute, else $HOME/.config/Lunacal/lunacal.conf; none (and Problem says

@@ -28,7 +28,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
-#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -44,10 +43,13 @@
 #include <vector>
 
 #include "app/day_details.h"
+#include "app/core/place_setting.h"
+#include "app/place_dialog_qt.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/controls_qt.h"
 #include "civil/iana_zone.h"
 #include "app/vcl/graphics_qt.h"
+#include "places/place_search.h"
 #include "ui_uzeffor_russ.h"
 
 #ifndef LUNACAL_VERSION
@@ -59,11 +61,6 @@ namespace {
 // The phase picture sheet's size: 7 x 4 pictures of 52 x 52 pixels.
 constexpr QSize SheetSize(page_geometry::SheetWidth, page_geometry::SheetHeight);
 
-// The setting of the southern view, in the user's settings of the program
-// (~/.config/Lunacal/lunacal.conf).
-const char* const SettingsOrganization = "Lunacal";
-const char* const SettingsApplication = "lunacal";
-const char* const SouthernKey = "view/southern-hemisphere";
 
 // The marker of today: a frame two pixels wide just inside the cell's grey outline,
 // in a warm yellow that stands out against the black cell and the pictures.
@@ -105,10 +102,11 @@ rtl::TDateTime ToDateTime(QDate Date)
                            static_cast<std::uint16_t>(Date.day()));
 }
 
-QSettings UserSettings()
+// The place dialog's search: libgeonames where it is installed (places::SearchPlaces
+// throws TSearchUnavailable where it is not, and the dialog searches the zones' cities).
+std::vector<places::TPlace> SearchByName(std::string_view Query)
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(SettingsOrganization),
-                     QString::fromLatin1(SettingsApplication));
+    return places::SearchPlaces(Query);
 }
 
 // What a screen reader finds on the page: the page itself (named by the month, with
@@ -264,6 +262,14 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
       FCore(window_core::QtPickerRange, FromQDate(Start.OpenOn)),
       FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System()), FDetails(*FZone)
 {
+    // The settings: a file that cannot be read (absent, not a regular file, too large,
+    // broken) is the defaults. The place: the one chosen, else the zone's principal
+    // city (places::SystemPlace's rule, on the zone the window gives its times in).
+    FSettings = settings_file::LoadDefault().Settings;
+    FCore.SetSouthern(FSettings.SouthernHemisphere);
+    FCore.SetDefaultPlace(places::ZonePlaceOrFallback(FZone->Name()));
+    FCore.ChoosePlace(FSettings.Place);
+    FDetails.SetPlace(window_core::SkyPlaceOf(FCore.Place()));
     const QDate Opening = ToQDate(FCore.OpenOn());
     std::promise<TPictures> PicturesMade;
     std::future<TPictures> Pictures = PicturesMade.get_future();
@@ -273,10 +279,11 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     // details (some 7 ms) for the panel once the window is shown.
     FStartWork = std::async(std::launch::async, [PicturesMade = std::move(PicturesMade),
                                                  DetailsMade = std::move(DetailsMade), &Zone = *FZone,
+                                                 Sky = *FDetails.Place(),
                                                  Year = static_cast<std::uint16_t>(Opening.year()),
                                                  Month = static_cast<std::uint16_t>(Opening.month())]() mutable {
         Fulfil(PicturesMade, ReadPictures);
-        Fulfil(DetailsMade, [&] { return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone); });
+        Fulfil(DetailsMade, [&] { return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky); });
     });
 
     FUi->setupUi(this);
@@ -315,6 +322,13 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     label2->setTextFormat(Qt::PlainText);
     label2->setPalette(label1->palette());
     SetPixelFont(label2, 10);
+    // The place, under label1 in the same navy, small: "Место наблюдения: Москва".
+    label3 = new QLabel(Panel1);
+    label3->setObjectName(QStringLiteral("label3"));
+    label3->setGeometry(16, 28, 182, 13);
+    label3->setTextFormat(Qt::PlainText);
+    label3->setPalette(label1->palette());
+    SetPixelFont(label3, 10);
     FMonthTextsTimer = new QTimer(this);
     FMonthTextsTimer->setSingleShot(true);
     FMonthTextsTimer->setInterval(0);
@@ -348,6 +362,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         Action->setCheckable(Entry.Checkable);
         if (Entry.Command == TCommand::Southern)
             connect(Action, &QAction::toggled, this, &TForm1::SetSouthernView);
+        else if (Entry.Command == TCommand::Place)
+            connect(Action, &QAction::triggered, this, &TForm1::ChoosePlace, Qt::QueuedConnection);
         else
             connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { RunCommand(Command); });
         switch (Entry.Command) {
@@ -355,19 +371,17 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         case TCommand::Save: SaveAction = Action; break;
         case TCommand::Print: PrintAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
+        case TCommand::Place: PlaceAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
         case TCommand::None: break;
         }
     }
 
-    // A setting that cannot be read (no file, no access, a broken file) is the default.
     {
-        const QSettings Settings = UserSettings();
-        const bool Southern = Settings.status() == QSettings::NoError && Settings.value(SouthernKey, false).toBool();
         const QSignalBlocker Blocker(SouthernAction);
-        SouthernAction->setChecked(Southern);
-        FCore.SetSouthern(Southern);
+        SouthernAction->setChecked(FCore.Southern());
     }
+    UpdatePlaceTexts();
 
     // The marker of today moves at midnight (a second after it, local time).
     auto* Midnight = new QTimer(this);
@@ -627,6 +641,9 @@ void TForm1::RunCommand(window_core::TCommand Command)
     case window_core::TCommand::Southern:
         SetSouthernView(!FCore.Southern());
         break;
+    case window_core::TCommand::Place:
+        ChoosePlace();
+        break;
     case window_core::TCommand::About:
         ShowAbout();
         break;
@@ -656,12 +673,53 @@ void TForm1::SetSouthernView(bool Southern)
         SouthernAction->setChecked(Southern);
     }
     FCore.SetSouthern(Southern);
-    QSettings Settings = UserSettings();
-    if (Settings.isWritable()) {
-        Settings.setValue(SouthernKey, Southern);
-        Settings.sync();
-    }
+    SaveSettings();
     Paintbox1->update();
+}
+
+void TForm1::SetPlace(std::optional<places::TPlace> Place)
+{
+    // As it will be read back at the next start.
+    if (Place)
+        Place = place_setting::Normalized(*Place);
+    FCore.ChoosePlace(std::move(Place));
+    FDetails.SetPlace(window_core::SkyPlaceOf(FCore.Place()));
+    UpdatePlaceTexts();
+    // The panel's texts and the page's description anew; the tooltips follow at once.
+    FDescribedYear = FDescribedMonth = 0;
+    UpdateDescriptions();
+    SaveSettings();
+}
+
+void TForm1::ChoosePlace()
+{
+    TPlaceDialog Dialog(FCore.DefaultPlace(), SearchByName, this);
+    if (Dialog.exec() == QDialog::Accepted)
+        SetPlace(Dialog.Chosen());
+}
+
+void TForm1::UpdatePlaceTexts()
+{
+    const QString Caption = FromUtf8(window_core::PlaceCaption(FCore.Place()));
+    label3->setText(QFontMetrics(label3->font()).elidedText(Caption, Qt::ElideRight, label3->width()));
+    label3->setAccessibleName(Caption);
+    label3->setToolTip(Caption);
+}
+
+// The settings file takes the change; where it cannot, the change holds for this run
+// and the window says so once.
+void TForm1::SaveSettings()
+{
+    FSettings.SouthernHemisphere = FCore.Southern();
+    FSettings.Place = FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt;
+    const std::string Problem = settings_file::SaveDefault(FSettings);
+    if (Problem.empty() || FSaveProblemSaid)
+        return;
+    FSaveProblemSaid = true;
+    auto* Box = new QMessageBox(QMessageBox::Warning, windowTitle(), FromUtf8(window_core::SettingsNotSaved(Problem)),
+                                QMessageBox::Ok, this);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, Box, [Box] { Box->open(); });
 }
 
 QString TForm1::SavePage(const QString& Path) const

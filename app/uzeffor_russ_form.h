@@ -19,6 +19,7 @@
 
 #include "app/core/page_geometry.h"
 #include "app/core/window_core.h"
+#include "app/settings_file.h"
 #include "rtl/sysutils.h"
 
 class QAction;
@@ -76,6 +77,7 @@ public:
     QWidget* Panel1;               // bottom strip holding label1 and mc1
     QLabel* image1;                // hidden holder of the phase picture sheet
     QLabel* label2;                // the month's principal phases, right of mc1
+    QLabel* label3;                // the place the Moon is watched from, under label1
 
     // The page's context menu and its entries, in the order and with the labels of
     // window_core::PageMenu.
@@ -84,6 +86,7 @@ public:
     QAction* SaveAction;
     QAction* PrintAction;
     QAction* SouthernAction;   // checkable
+    QAction* PlaceAction;      // opens the place dialog
     QAction* AboutAction;
 
     // The date the window opens on: today unless a date was asked for on the command
@@ -120,6 +123,21 @@ public:
     // default, off, and one that cannot be written is kept for this run.
     bool SouthernView() const { return FCore.Southern(); }
     void SetSouthernView(bool Southern);
+
+    // The place the Moon is watched from: the one chosen in the dialog «Место
+    // наблюдения…» (remembered in the settings file's [place]), else the time zone's
+    // city. Setting it (none: back to the zone's city) redoes the tooltips and the
+    // panel's texts and saves the choice.
+    const places::TPlace& Place() const { return FCore.Place(); }
+    bool PlaceChosen() const { return FCore.PlaceChosen(); }
+    void SetPlace(std::optional<places::TPlace> Place);
+    // Opens the dialog (modal) and takes what it gives.
+    void ChoosePlace();
+
+    // The settings as they are kept: read at the start from the settings file
+    // (app/settings_file.h; a file that cannot be read is the defaults), saved at each
+    // change. A change that cannot be saved is kept for this run and said once.
+    const settings_file::TSettings& Settings() const { return FSettings; }
 
     // Writes the page as shown (at the screen's pixel ratio, the southern view
     // included, without the marker of today) as PNG to Path through a temporary
@@ -175,6 +193,8 @@ private:
     void PrintFromMenu();
     void ShowAbout();
     void ShowError(const std::string& Message);
+    void SaveSettings();
+    void UpdatePlaceTexts();
 
     std::unique_ptr<Ui::TForm1> FUi;
     bool FActivated = false;
@@ -183,6 +203,8 @@ private:
     // wheel's turn not yet taken as a month.
     mutable window_core::TWindowCore FCore;
     QPointer<QMessageBox> FErrorBox;
+    settings_file::TSettings FSettings;
+    bool FSaveProblemSaid = false;
 
     // The page on the surface: what it was drawn for.
     struct TPageKey {

@@ -55,4 +55,18 @@ std::int32_t TWindowsZone::OffsetSeconds(rtl::TDateTime Universal) const
     return static_cast<std::int32_t>((Milliseconds(Local) - Milliseconds(Utc)) / 1000);
 }
 
+std::string TWindowsZone::KeyName() const
+{
+    std::string Name;
+    if (!FKnown)
+        return Name;
+    for (const wchar_t c : FZone.TimeZoneKeyName) {
+        if (c == 0)
+            break;
+        if (c < 0x80)
+            Name.push_back(static_cast<char>(c));
+    }
+    return Name;
+}
+
 }  // namespace civil

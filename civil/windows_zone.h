@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "astro/timescale.h"
 
@@ -21,6 +22,9 @@ class TWindowsZone final : public timescale::TZoneOffsets {
 public:
     TWindowsZone();
     std::int32_t OffsetSeconds(rtl::TDateTime Universal) const override;
+    // Windows' name of the zone, the registry key's ("Russian Standard Time"), ASCII;
+    // empty where the system names none.
+    std::string KeyName() const;
 
 private:
     DYNAMIC_TIME_ZONE_INFORMATION FZone{};

@@ -1,26 +1,50 @@
 // day_details_dump: the window's texts of a month in a named zone, as the Win32
 // program must show them under Wine: the panel's two lines, then each day's tooltip.
+// With PLACE, the texts of the Moon over that place besides, and first the panel's
+// caption of it ("place Место наблюдения: Москва"): PLACE is an IANA zone whose
+// principal location the window takes by default (places::ZonePlaceOrFallback: Moscow
+// for UTC), "windows:NAME" for the Windows zone NAME's (through CLDR's windowsZones.xml,
+// as the Win32 program takes it), or coordinates (places::ParseCoordinates, a place
+// without a name).
 //
-// Usage: day_details_dump YYYY MM ZONE
+// Usage: day_details_dump YYYY MM ZONE [PLACE]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
+#include "app/core/window_core.h"
 #include "app/day_details.h"
 #include "civil/iana_zone.h"
+#include "places/places.h"
 #include "rtl/sysutils.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: day_details_dump YYYY MM ZONE\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: day_details_dump YYYY MM ZONE [PLACE]\n");
         return 2;
     }
     try {
         const auto Zone = civil::TIanaZone::Named(argv[3]);
         const auto Year = static_cast<std::uint16_t>(std::atoi(argv[1]));
         const auto Month = static_cast<std::uint16_t>(std::atoi(argv[2]));
-        const day_details::TMonthDetails Details(Year, Month, *Zone);
+        std::optional<day_details::TSkyPlace> Sky;
+        if (argc == 5) {
+            const std::string Argument = argv[4];
+            places::TPlace Place;
+            if (Argument.rfind("windows:", 0) == 0)
+                Place = places::ZonePlaceOrFallback(
+                    places::IanaZoneOfWindows(Argument.substr(8)).value_or(std::string(places::FallbackZone)));
+            else if (places::LooksLikeCoordinates(Argument))
+                Place = window_core::TypedPlace(Argument).Place.value();
+            else
+                Place = places::ZonePlaceOrFallback(Argument);
+            Sky = window_core::SkyPlaceOf(Place);
+            std::printf("place %s\n", window_core::PlaceCaption(Place).c_str());
+        }
+        const day_details::TMonthDetails Details = Sky ? day_details::TMonthDetails(Year, Month, *Zone, *Sky)
+                                                       : day_details::TMonthDetails(Year, Month, *Zone);
         const auto Lines = Details.PhaseLines();
         std::printf("line1 %s\nline2 %s\n", Lines[0].c_str(), Lines[1].c_str());
         for (int Day = 1; Day <= rtl::DaysInMonth(Year, Month); ++Day) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/day_details.h"
+#include "astro/horizon.h"
 #include "civil/iana_zone.h"
+#include "places/places.h"
 #include "rtl/sysutils.h"
 
 namespace {
@@ -192,6 +194,225 @@ TEST(DayDetails, NumbersAsTheyAreWritten)
     };
     for (const DistanceCase& d : Distances)
         EXPECT_EQ(day_details::Kilometres(d.Km), d.Text);
+}
+
+// The Moon over a place in a day's tooltip. The rises, sets and culminations are
+// astro/horizon's (checked against the Swiss Ephemeris in tests/test_horizon_swe.cpp),
+// the eclipses astro/eclipses' (tests/test_eclipses.cpp); the texts around them are the
+// window's own, kept to catch a change.
+// The places are those of the zones' table (tzdata's zone1970.tab), as the window takes
+// them by default.
+day_details::TSkyPlace ZoneSkyPlace(const char* Zone)
+{
+    const places::TPlace Place = places::ZonePlace(Zone).value();
+    return {Place.Name, Place.Latitude, Place.Longitude, Place.Height};
+}
+const day_details::TSkyPlace MoscowPlace = ZoneSkyPlace("Europe/Moscow");
+const day_details::TSkyPlace LosAngelesPlace = ZoneSkyPlace("America/Los_Angeles");
+const day_details::TSkyPlace SydneyPlace = ZoneSkyPlace("Australia/Sydney");
+const day_details::TSkyPlace ReykjavikPlace = ZoneSkyPlace("Atlantic/Reykjavik");
+const day_details::TSkyPlace LongyearbyenPlace = ZoneSkyPlace("Arctic/Longyearbyen");
+
+TEST(DayDetails, TheMoonOverAPlaceInADaysTooltip)
+{
+    struct SkyCase {
+        const char* What;
+        const char* Zone;
+        day_details::TSkyPlace Place;
+        std::uint16_t Year, Month, Day;
+        std::vector<std::string> Lines;  // the lines the place adds, in order
+    };
+    const SkyCase Cases[] = {
+        {"a day with a rise, a set and a culmination", "Europe/Moscow", MoscowPlace, 2026, 3, 4,
+         {"Восход 19:40 · Заход 07:22", "Кульминация 00:59, высота 37°", "16-е лунные сутки с 19:40"}},
+        {"a day without a culmination (23:26 the day before, 00:14 the day after)", "Europe/Moscow", MoscowPlace,
+         2026, 3, 2, {"Восход 16:49 · Заход 07:08", "14-е лунные сутки с 16:49"}},
+        {"a day without a rise: the lunar day lasts all day", "Europe/Moscow", MoscowPlace, 2026, 3, 8,
+         {"Луна не восходит · Заход 07:49", "Кульминация 03:53, высота 14°", "19-е лунные сутки весь день"}},
+        {"a day without a set", "Europe/Moscow", MoscowPlace, 2026, 3, 22,
+         {"Восход 06:57 · Луна не заходит", "Кульминация 15:26, высота 56°", "5-е лунные сутки с 06:57"}},
+        {"a new moon: the 30th lunar day begins at the rise, the 1st at the new moon", "Europe/Moscow", MoscowPlace,
+         2000, 1, 6, {"Восход 08:27 · Заход 16:07", "Кульминация 12:17, высота 12°", "30-е лунные сутки с 08:27, 1-е с 21:13"}},
+        {"the polar night's Moon: under the horizon all day, culminating below it", "Arctic/Longyearbyen",
+         LongyearbyenPlace, 2026, 6, 1,
+         {"Луна весь день под горизонтом", "Кульминация 01:20, высота \u22121" "7°", "4-е лунные сутки весь день"}},
+        {"above the horizon all day, a new moon beginning the 1st lunar day", "Arctic/Longyearbyen", LongyearbyenPlace,
+         2026, 6, 15, {"Луна весь день над горизонтом", "Кульминация 13:18, высота 39°", "1-е лунные сутки с 04:54"}},
+        {"two sets in a day", "Arctic/Longyearbyen", LongyearbyenPlace, 2026, 6, 22,
+         {"Восход 15:27 · Заход 00:04, 22:44", "Кульминация 19:27, высота 4°", "4-е лунные сутки с 15:27"}},
+        {"a total lunar eclipse the Moon is set for", "Europe/Moscow", MoscowPlace, 2026, 3, 3,
+         {"Полное лунное затмение, 14:05–15:03 (полная фаза), не видно", "Восход 18:16 · Заход 07:16",
+          "Кульминация 00:14, высота 44°", "15-е лунные сутки с 18:16"}},
+        {"the same eclipse seen from Los Angeles", "America/Los_Angeles", LosAngelesPlace, 2026, 3, 3,
+         {"Полное лунное затмение, 03:05–04:03 (полная фаза), видно", "Восход 18:25 · Заход 06:24",
+          "16-е лунные сутки с 18:25"}},
+        {"a partial lunar eclipse after moonset", "Europe/Moscow", MoscowPlace, 2026, 8, 28,
+         {"Частное лунное затмение, 05:34–08:52 (частная фаза), не видно", "Восход 19:30 · Заход 05:28",
+          "Кульминация 00:18, высота 22°", "17-е лунные сутки с 19:30"}},
+        {"a total solar eclipse at night", "Australia/Sydney", SydneyPlace, 2026, 8, 13,
+         {"Полное солнечное затмение, в Сиднее не видно", "Восход 06:50 · Заход 17:57", "Кульминация 12:20, высота 42°",
+          "1-е лунные сутки с 03:37, 2-е с 06:50"}},
+        {"the same eclipse at sunset in Moscow, partial there", "Europe/Moscow", MoscowPlace, 2026, 8, 12,
+         {"Полное солнечное затмение, в Москве видно 20:04–20:13, фаза 0,84", "Восход 03:55 · Заход 20:12",
+          "Кульминация 12:18, высота 51°", "29-е лунные сутки с 03:55, 1-е с 20:37"}},
+        {"and total in Reykjavik", "Atlantic/Reykjavik", ReykjavikPlace, 2026, 8, 12,
+         {"Полное солнечное затмение, в Рейкьявике видно 16:47–18:47, фаза 1,04 (полная фаза 17:48–17:49)",
+          "Восход 04:08 · Заход 21:51", "Кульминация 13:25, высота 42°", "22-е лунные сутки с 04:08, 1-е с 17:37"}},
+    };
+    for (const SkyCase& c : Cases) {
+        SCOPED_TRACE(c.What);
+        const auto Zone = civil::TIanaZone::Named(c.Zone);
+        const day_details::TMonthDetails Month(c.Year, c.Month, *Zone, c.Place);
+        EXPECT_EQ(Month.SkyLines(c.Day), c.Lines);
+        // At the end of the tooltip, after what it says without a place.
+        const day_details::TMonthDetails Placeless(c.Year, c.Month, *Zone);
+        std::string Expected = Placeless.DayText(c.Day);
+        for (const std::string& Line : c.Lines)
+            Expected += "\n" + Line;
+        EXPECT_EQ(Month.DayText(c.Day), Expected);
+    }
+}
+
+// Each rise, set and culmination of the tooltips is one of horizon's events of that
+// civil day asked for alone, at its local time: none on another day, none missing.
+TEST(DayDetails, TheRisesAndSetsOfEachCivilDay)
+{
+    struct Case {
+        const char* Zone;
+        day_details::TSkyPlace Place;
+        std::uint16_t Year, Month;
+    };
+    const Case Cases[] = {{"Europe/Moscow", MoscowPlace, 2026, 12},
+                          {"Pacific/Kiritimati", {"Киритимати", 1.87L, -157.4L, 0.0L}, 2027, 1},
+                          {"America/New_York", {"Нью-Йорк", 40.7142L, -74.0064L, 0.0L}, 2026, 3}};  // DST on the 8th
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Zone);
+        const auto Zone = civil::TIanaZone::Named(c.Zone);
+        const day_details::TMonthDetails Month(c.Year, c.Month, *Zone, c.Place);
+        for (int Day = 1; Day <= rtl::DaysInMonth(c.Year, c.Month); ++Day) {
+            const timescale::TDaySpan Span = timescale::CivilDaySpan(c.Year, c.Month, static_cast<std::uint16_t>(Day), *Zone);
+            std::string Rises, Sets;
+            for (const horizon::THorizonEvent& Event :
+                 horizon::HorizonEvents(Span.Begin, Span.End, {c.Place.Latitude, c.Place.Longitude, c.Place.Height})) {
+                const std::string Time = day_details::LocalTime(
+                    timescale::UniversalToCivil(timescale::DynamicalToUniversal(Event.Instant), *Zone));
+                if (Event.Kind == horizon::THorizonEventKind::Moonrise)
+                    Rises += (Rises.empty() ? "" : ", ") + Time;
+                if (Event.Kind == horizon::THorizonEventKind::Moonset)
+                    Sets += (Sets.empty() ? "" : ", ") + Time;
+            }
+            std::vector<std::string> Lines = Month.SkyLines(Day);
+            std::erase_if(Lines, [](const std::string& Line) { return Line.find("затмение") != std::string::npos; });
+            ASSERT_FALSE(Lines.empty());
+            EXPECT_EQ(Lines[0], (Rises.empty() ? std::string("Луна не восходит") : "Восход " + Rises) + " · " +
+                                    (Sets.empty() ? std::string("Луна не заходит") : "Заход " + Sets))
+                << Day;
+        }
+    }
+}
+
+// The month's lunar days are those of horizon::LunarDays, found from the month's one sky:
+// the same numbers, lunations and beginnings (and ends, but for the last, whose end lies
+// past the month), where the new moon before the month is within the ten days of phases
+// the month has, where it is not, at a polar place, in a month with two new moons, and
+// in the month of the lunation 0.
+TEST(DayDetails, TheLunarDaysAreHorizons)
+{
+    struct Case {
+        day_details::TSkyPlace Place;
+        std::uint16_t Year, Month;
+    };
+    const Case Cases[] = {{MoscowPlace, 2026, 12},       {MoscowPlace, 2026, 3},  {MoscowPlace, 2026, 8},
+                          {LongyearbyenPlace, 2026, 6}, {LongyearbyenPlace, 2026, 12}, {SydneyPlace, 2026, 5},
+                          {MoscowPlace, 2000, 1},       {MoscowPlace, 1, 2}};
+    const auto Utc = civil::TIanaZone::Named("UTC");
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + " " + c.Place.Name);
+        const day_details::TMonthDetails Month(c.Year, c.Month, *Utc, c.Place);
+        const timescale::TDaySpan First = timescale::CivilDaySpan(c.Year, c.Month, 1, *Utc);
+        const timescale::TDaySpan Last =
+            timescale::CivilDaySpan(c.Year, c.Month, static_cast<std::uint16_t>(rtl::DaysInMonth(c.Year, c.Month)), *Utc);
+        const std::vector<horizon::TLunarDay> Want =
+            horizon::LunarDays(First.Begin, Last.End, {c.Place.Latitude, c.Place.Longitude, c.Place.Height});
+        const std::vector<horizon::TLunarDay>& Got = Month.LunarDays();
+        ASSERT_EQ(Got.size(), Want.size());
+        for (std::size_t i = 0; i < Got.size(); ++i) {
+            EXPECT_EQ(Got[i].Number, Want[i].Number) << i;
+            EXPECT_EQ(Got[i].Lunation, Want[i].Lunation) << i;
+            EXPECT_EQ(Got[i].Begin, Want[i].Begin) << i;
+            if (i + 1 < Got.size()) {
+                EXPECT_EQ(Got[i].End, Want[i].End) << i;
+            }
+        }
+    }
+}
+
+// The panel and the screen reader's sentence mark the full or new moon that is an eclipse.
+TEST(DayDetails, ThePhasesThatAreEclipses)
+{
+    const auto Moscow = civil::TIanaZone::Named("Europe/Moscow");
+    const day_details::TMonthDetails March(2026, 3, *Moscow, MoscowPlace);
+    const std::vector<std::string> Items = March.PhaseItems();
+    ASSERT_FALSE(Items.empty());
+    EXPECT_EQ(Items[0], "Полнолуние 3 мар. 14:38 (затмение)");
+    EXPECT_EQ(Items[1], "Последняя четверть 11 мар. 12:39");
+    EXPECT_NE(March.PhaseSummary().find("Полнолуние 3 марта в 14:38, полное лунное затмение; "), std::string::npos)
+        << March.PhaseSummary();
+    ASSERT_EQ(March.Eclipses().size(), 1u);
+    // Without a place, the texts as they were.
+    EXPECT_EQ(day_details::TMonthDetails(2026, 3, *Moscow).PhaseItems()[0], "Полнолуние 3 мар. 14:38");
+    const day_details::TMonthDetails August(2026, 8, *Moscow, MoscowPlace);
+    EXPECT_NE(August.PhaseSummary().find("Новолуние 12 августа в 20:37, полное солнечное затмение"), std::string::npos)
+        << August.PhaseSummary();
+    EXPECT_NE(August.PhaseSummary().find("Полнолуние 28 августа в 07:19, частное лунное затмение"), std::string::npos)
+        << August.PhaseSummary();
+    // A month without one.
+    for (const std::string& Item : day_details::TMonthDetails(2026, 12, *Moscow, MoscowPlace).PhaseItems())
+        EXPECT_EQ(Item.find("затмение"), std::string::npos) << Item;
+}
+
+TEST(DayDetails, APlacesNameAfterV)
+{
+    struct Case {
+        const char* Name;
+        const char* Text;
+    };
+    const Case Cases[] = {
+        {"Москва", "в Москве"},
+        {"Новосибирск", "в Новосибирске"},
+        {"Санкт-Петербург", "в Санкт-Петербурге"},
+        {"Нью-Йорк", "в Нью-Йорке"},
+        {"Шанхай", "в Шанхае"},
+        {"Александрия", "в Александрии"},
+        {"Осло", "в Осло"},
+        {"Баку", "в Баку"},
+        {"Владивосток", "во Владивостоке"},
+        {"Франкфурт", "во Франкфурте"},
+        {"Волгоград", "в Волгограде"},
+        // The ending does not tell the case: the name as it is.
+        {"Казань", "в г. Казань"},
+        {"Ярославль", "в г. Ярославль"},
+        {"Химки", "в г. Химки"},
+        {"Нижний Новгород", "в г. Нижний Новгород"},
+        {"Ростов-на-Дону", "в г. Ростов-на-Дону"},
+        {"Елец", "в г. Елец"},
+        {"London", "в г. London"},
+        {"", "в месте наблюдения"},
+    };
+    for (const Case& c : Cases)
+        EXPECT_EQ(day_details::InPlace(c.Name), c.Text) << c.Name;
+}
+
+TEST(DayDetails, APlaceAtTheEndsOfTheCalendar)
+{
+    const auto Utc = civil::TIanaZone::Named("UTC");
+    // Before the first new moon of the year 1 the lunar day has no count: no line.
+    const day_details::TMonthDetails January(1, 1, *Utc, MoscowPlace);
+    EXPECT_EQ(January.SkyLines(1).size(), 2u);
+    EXPECT_NE(January.SkyLines(31).back().find("лунные сутки"), std::string::npos) << January.SkyLines(31).back();
+    const day_details::TMonthDetails December(9999, 12, *Utc, LongyearbyenPlace);
+    EXPECT_FALSE(December.SkyLines(31).empty());
+    EXPECT_THROW(day_details::TMonthDetails(2026, 1, *Utc, {"", 91.0L, 0.0L, 0.0L}), rtl::EConvertError);
 }
 
 TEST(DayDetails, DaysAndMonthsThatDoNotExist)

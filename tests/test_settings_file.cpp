@@ -19,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <cmath>
 
 #include "app/settings_file.h"
 #include "run_program.h"
@@ -334,6 +335,95 @@ TEST_F(SettingsFile, SavedAndReadBack)
         EXPECT_EQ(settings_file::Load(Path).Settings.SouthernHemisphere, Southern);
     }
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
+}
+
+// The place chosen, with every character a name may have that an INI line would read
+// otherwise, saved and read back to the bit; back to the zone's city, its keys go and
+// the other lines stay.
+TEST_F(SettingsFile, APlaceSavedAndReadBack)
+{
+    const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
+    fs::create_directories(Folder / "Lunacal");
+    WriteFile(Path, "; the user's own\n[other]\nkey=value\n");
+    struct Case {
+        const char* Name;
+        const char* Coordinates;
+        const char* Zone;
+    };
+    const Case Cases[] = {
+        {"Москва", "55.755833,37.617778", "Europe/Moscow"},
+        {"Санкт-Петербург", "59.9386,30.3141,5", "Europe/Moscow"},
+        {"55,7558° с. ш., 37,6173° в. д.", "55.7558,37.6173,150", ""},
+        {" \"Кавычки\" ; = # \\ ", "-33.8678,151.2073,-430.5", "Australia/Sydney"},
+        {"Лонгйир", "78.2232,15.6267", "Arctic/Longyearbyen"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        places::TPlace Place = places::ParseCoordinates(c.Coordinates);
+        Place.Name = c.Name;
+        Place.Zone = c.Zone;
+        ASSERT_EQ(settings_file::Save(Path, TSettings{true, Place}), "");
+        const TSettings Read = settings_file::Load(Path).Settings;
+        EXPECT_TRUE(Read.SouthernHemisphere);
+        ASSERT_TRUE(Read.Place.has_value()) << ReadWholeFile(Path);
+        EXPECT_EQ(Read.Place->Name, c.Name);
+        EXPECT_EQ(Read.Place->Zone, c.Zone);
+        EXPECT_EQ(Read.Place->Latitude, Place.Latitude);
+        EXPECT_EQ(Read.Place->Longitude, Place.Longitude);
+        EXPECT_EQ(Read.Place->Height, Place.Height);
+        if (std::string(c.Zone) == "Australia/Sydney") {
+            EXPECT_NE(ReadWholeFile(Path).find("[place]\nname=\" \\\"Кавычки\\\" ; = # \\\\ \"\nlatitude=-33.8678\n"),
+                      std::string::npos)
+                << ReadWholeFile(Path);
+        }
+    }
+    ASSERT_EQ(settings_file::Save(Path, TSettings{false, std::nullopt}), "");
+    EXPECT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
+    EXPECT_EQ(Read(Path), "; the user's own\n[other]\nkey=value\n\n[view]\nsouthern-hemisphere=false\n\n[place]\n");
+}
+
+// A place that is not what the program writes is the time zone's: the window never
+// takes half a place or a number out of its range.
+TEST_F(SettingsFile, APlaceThatIsNotOneIsTheDefault)
+{
+    const std::string Good = "name=Москва\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=Europe/Moscow\n";
+    ASSERT_TRUE(settings_file::ParseSettings("[place]\n" + Good).Place.has_value());
+    const std::string Bad[] = {
+        "name=Москва\nlatitude=55.7558\nlongitude=37.6173\nheight=150\n",  // no zone key
+        "name=\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=91\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=55.7558\nlongitude=-180.5\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=55.7558\nlongitude=37.6173\nheight=9001\nzone=\n",
+        "name=Москва\nlatitude=55,7558\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=5.5e1\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=nan\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=55°45′N\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Моск\xD0\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=\n",  // not UTF-8
+        "name=Мо\x01сква\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=\n",
+        "name=Москва\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=../../etc/passwd\x7f\n",
+        "name=Москва\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=Europe/Moscow;rm\n",
+        "name=" + std::string(201, 'a') + "\nlatitude=55.7558\nlongitude=37.6173\nheight=150\nzone=\n",
+    };
+    for (const std::string& Text : Bad) {
+        const TSettings Settings = settings_file::ParseSettings("[view]\nsouthern-hemisphere=true\n[place]\n" + Text);
+        EXPECT_FALSE(Settings.Place.has_value()) << Text;
+        EXPECT_TRUE(Settings.SouthernHemisphere) << "the other settings are read: " << Text;
+    }
+    // Keys of another section are not the place's.
+    EXPECT_FALSE(settings_file::ParseSettings("[view]\n" + Good).Place.has_value());
+    // Random bytes: no crash, and a place only if all of it is one.
+    std::mt19937 Random(19);
+    for (int i = 0; i < 2000; ++i) {
+        std::string Text = "[place]\n" + Good;
+        for (int k = 0; k < 4; ++k)
+            Text[8 + Random() % (Text.size() - 8)] = static_cast<char>(Random() % 256);
+        const TSettings Settings = settings_file::ParseSettings(Text);
+        if (Settings.Place) {
+            EXPECT_GE(Settings.Place->Latitude, -90);
+            EXPECT_LE(Settings.Place->Latitude, 90);
+            EXPECT_LE(std::fabs(Settings.Place->Longitude), 180);
+        }
+    }
 }
 
 TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)

@@ -531,7 +531,7 @@ TEST_F(Window, TheContextMenu)
             Texts << Action->text();
     EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
                                   QStringLiteral("Печать…"), QStringLiteral("Вид из Южного полушария"),
-                                  QStringLiteral("О программе")}));
+                                  QStringLiteral("Место наблюдения…"), QStringLiteral("О программе")}));
     EXPECT_TRUE(Form.SouthernAction->isCheckable());
 
     // A right click on the page opens it there.
@@ -557,7 +557,8 @@ TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
 {
     QTemporaryDir Settings;
     ASSERT_TRUE(Settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
+    // The window's settings file (app/settings_file.h) in $XDG_CONFIG_HOME/Lunacal.
+    qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
     const QString File = Settings.path() + QStringLiteral("/Lunacal/lunacal.conf");
     const QDate Month(2026, 12, 1);
     const QImage North = ExpectedPage(Month);
@@ -697,7 +698,8 @@ TEST_F(Window, AHoverOverADayShowsItsDetails)
     Form.show();
     QApplication::processEvents();
     const auto Zone = civil::TIanaZone::System();
-    const day_details::TMonthDetails Details(2026, 12, *Zone);
+    // With the Moon over the window's place (the zone's city unless one was chosen).
+    const day_details::TMonthDetails Details(2026, 12, *Zone, window_core::SkyPlaceOf(Form.Place()));
 
     // The full moon of the 24th, the first quarter of the 17th, the 13th with nothing.
     for (const int Day : {24, 17, 13}) {

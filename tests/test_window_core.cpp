@@ -155,7 +155,8 @@ TEST(WindowCore, TheTexts)
     for (const window_core::TMenuEntry& Entry : window_core::PageMenu)
         Labels.push_back(Entry.Command == window_core::TCommand::None ? "-" : Entry.Label);
     EXPECT_EQ(Labels, (std::vector<std::string_view>{"Сегодня", "Сохранить страницу…", "Печать…", "-",
-                                                     "Вид из Южного полушария", "-", "О программе"}));
+                                                     "Вид из Южного полушария", "Место наблюдения…", "-",
+                                                     "О программе"}));
     EXPECT_EQ(window_core::CommandLabel(window_core::TCommand::Southern), "Вид из Южного полушария");
     EXPECT_TRUE(window_core::PageMenu[4].Checkable);
 
@@ -233,4 +234,97 @@ TEST(WindowCore, TheDetailsCacheWorksOutAMonthOnce)
     Cache.Adopt(nullptr);
     EXPECT_EQ(Cache.For(2030, 5).Month(), 5);
     EXPECT_THROW(Cache.For(2030, 13), rtl::EConvertError);
+}
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<places::TPlace>& Places)
+{
+    std::vector<std::string> Result;
+    for (const places::TPlace& Place : Places)
+        Result.push_back(Place.Name);
+    return Result;
+}
+
+}  // namespace
+
+// The search where there is no libgeonames: the zones' cities by a word's beginning, in
+// Russian or English, any case; the names are CLDR's (kept to catch a change).
+TEST(WindowCore, TheZonesCitiesByName)
+{
+    struct Case {
+        const char* Query;
+        const char* First;
+    };
+    const Case Cases[] = {{"Моск", "Москва"},   {"москва", "Москва"},     {"MOSCOW", "Москва"},
+                          {"new york", "Нью-Йорк"}, {"Йорк", "Нью-Йорк"}, {"  Novosib ", "Новосибирск"},
+                          {"сидн", "Сидней"},   {"Лонгйир", "Лонгйир"}};
+    for (const Case& c : Cases) {
+        const std::vector<places::TPlace> Found = window_core::MatchZoneCities(c.Query);
+        ASSERT_FALSE(Found.empty()) << c.Query;
+        EXPECT_EQ(Found.front().Name, c.First) << c.Query;
+    }
+    EXPECT_TRUE(window_core::MatchZoneCities("   ").empty());
+    EXPECT_TRUE(window_core::MatchZoneCities("Шшшш").empty());
+    EXPECT_LE(window_core::MatchZoneCities("а", 10).size(), 10u);
+    // A word within the name after those that begin with it: "Йорк" finds New York,
+    // but "Нью" finds it first.
+    const std::vector<std::string> New = Names(window_core::MatchZoneCities("Нью"));
+    ASSERT_FALSE(New.empty());
+    EXPECT_EQ(New.front().rfind("Нью", 0), 0u);
+    // The Europe/Moscow city is the table's, with its zone.
+    EXPECT_EQ(window_core::MatchZoneCities("Моск").front().Zone, "Europe/Moscow");
+}
+
+TEST(WindowCore, ThePlacesTexts)
+{
+    EXPECT_EQ(window_core::CoordinatesName(55.7558L, 37.6173L), "55,7558° с. ш., 37,6173° в. д.");
+    EXPECT_EQ(window_core::CoordinatesName(-33.86785L, -0.00004L), "33,8679° ю. ш., 0,0000° з. д.");
+    const window_core::TTypedPlace Typed = window_core::TypedPlace("55.7558, 37.6173, 150");
+    ASSERT_TRUE(Typed.Place.has_value());
+    EXPECT_EQ(Typed.Place->Name, "55,7558° с. ш., 37,6173° в. д.");
+    EXPECT_EQ(Typed.Place->Height, 150);
+    EXPECT_EQ(window_core::SkyPlaceOf(*Typed.Place).Name, "") << "the texts say «в месте наблюдения»";
+    for (const char* Bad : {"", "91, 0", "55.7558", "Москва", "55.7558, 37.6173, 10000"}) {
+        const window_core::TTypedPlace Refused = window_core::TypedPlace(Bad);
+        EXPECT_FALSE(Refused.Place.has_value()) << Bad;
+        EXPECT_EQ(Refused.Problem.rfind("Не координаты", 0), 0u) << Bad;
+    }
+    const places::TPlace Moscow = places::ZonePlace("Europe/Moscow").value();
+    EXPECT_EQ(window_core::PlaceCaption(Moscow), "Место наблюдения: Москва");
+    EXPECT_EQ(window_core::ZoneCityButton(Moscow), "Город часового пояса: Москва");
+    EXPECT_EQ(window_core::PlaceItem(Moscow).rfind("Москва — Россия · 55,75", 0), 0u) << window_core::PlaceItem(Moscow);
+    EXPECT_EQ(window_core::SkyPlaceOf(Moscow).Name, "Москва");
+}
+
+// The window's place: the zone's city until one is chosen, and back.
+TEST(WindowCore, ThePlaceChosenAndTheZonesCity)
+{
+    window_core::TWindowCore Window(window_core::QtPickerRange, {2026, 12, 24});
+    EXPECT_EQ(Window.Place().Name, "Москва") << "the fallback before the front end sets its zone's";
+    Window.SetDefaultPlace(places::ZonePlace("Asia/Novosibirsk").value());
+    EXPECT_FALSE(Window.PlaceChosen());
+    EXPECT_EQ(Window.Place().Name, "Новосибирск");
+    Window.ChoosePlace(window_core::TypedPlace("78.2232, 15.6267").Place);
+    EXPECT_TRUE(Window.PlaceChosen());
+    EXPECT_EQ(Window.Place().Latitude, 78.2232L);
+    Window.ChoosePlace(std::nullopt);
+    EXPECT_EQ(Window.Place().Name, "Новосибирск");
+}
+
+// The cache makes the month's details anew for another place, and drops details made
+// for another place at the start.
+TEST(WindowCore, TheDetailsFollowThePlace)
+{
+    const timescale::TUniversalZone Utc;
+    window_core::TDetailsCache Cache(Utc);
+    EXPECT_FALSE(Cache.For(2026, 12).Place().has_value());
+    const day_details::TSkyPlace Moscow = window_core::SkyPlaceOf(places::ZonePlace("Europe/Moscow").value());
+    Cache.SetPlace(Moscow);
+    EXPECT_EQ(Cache.For(2026, 12).Place(), Moscow);
+    EXPECT_NE(Cache.For(2026, 12).DayText(24).find("лунные сутки"), std::string::npos);
+    Cache.Adopt(std::make_unique<day_details::TMonthDetails>(2026, 11, Utc));
+    EXPECT_EQ(Cache.For(2026, 12).Place(), Moscow) << "details without the place are not taken";
+    Cache.SetPlace(std::nullopt);
+    EXPECT_EQ(Cache.For(2026, 12).DayText(24).find("лунные сутки"), std::string::npos);
 }

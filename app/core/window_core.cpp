@@ -1,5 +1,7 @@
 #include "app/core/window_core.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -117,12 +119,13 @@ int TWindowCore::Wheel(int Delta)
     return -Notches;
 }
 
-const std::array<TMenuEntry, 7> PageMenu = {{
+const std::array<TMenuEntry, 8> PageMenu = {{
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},
     {TCommand::None, {}, false},
     {TCommand::Southern, "Вид из Южного полушария", true},
+    {TCommand::Place, "Место наблюдения…", false},
     {TCommand::None, {}, false},
     {TCommand::About, "О программе", false},
 }};
@@ -214,16 +217,166 @@ bool TurnSheetPictures(std::uint32_t* Pixels, int Width, int Height, std::ptrdif
 
 const day_details::TMonthDetails& TDetailsCache::For(int Year, int Month)
 {
-    if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month)
-        FDetails = std::make_unique<day_details::TMonthDetails>(static_cast<std::uint16_t>(Year),
-                                                                static_cast<std::uint16_t>(Month), FZone);
+    if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month || FDetails->Place() != FPlace) {
+        FDetails.reset();
+        const auto Y = static_cast<std::uint16_t>(Year), M = static_cast<std::uint16_t>(Month);
+        FDetails = FPlace ? std::make_unique<day_details::TMonthDetails>(Y, M, FZone, *FPlace)
+                          : std::make_unique<day_details::TMonthDetails>(Y, M, FZone);
+    }
     return *FDetails;
 }
 
 void TDetailsCache::Adopt(std::unique_ptr<day_details::TMonthDetails> Details)
 {
-    if (Details)
+    if (Details && Details->Place() == FPlace)
         FDetails = std::move(Details);
+}
+
+void TDetailsCache::SetPlace(std::optional<day_details::TSkyPlace> Place)
+{
+    if (Place != FPlace) {
+        FPlace = std::move(Place);
+        FDetails.reset();
+    }
+}
+
+day_details::TSkyPlace SkyPlaceOf(const places::TPlace& Place)
+{
+    return {Place.Origin == places::TPlaceOrigin::Coordinates ? std::string() : Place.Name, Place.Latitude,
+            Place.Longitude, Place.Height};
+}
+
+namespace {
+
+// "55,7558": 4 decimals with the decimal comma, of a magnitude.
+std::string FourDecimals(rtl::Extended Value)
+{
+    const long long Units = std::llroundl(std::fabs(Value) * 10000);
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%lld,%04lld", Units / 10000, Units % 10000);
+    return Text;
+}
+
+// The lowercase of ASCII and Cyrillic letters (А..Я, Ё), the rest as it is.
+std::string Lower(std::string_view Text)
+{
+    std::string Result;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(Text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            Result.push_back(static_cast<char>(c + 32));
+        } else if (c == 0xD0 && i + 1 < Text.size()) {
+            const auto d = static_cast<unsigned char>(Text[++i]);
+            if (d >= 0x90 && d <= 0x9F)
+                Result += {static_cast<char>(0xD0), static_cast<char>(d + 0x20)};
+            else if (d >= 0xA0 && d <= 0xAF)
+                Result += {static_cast<char>(0xD1), static_cast<char>(d - 0x20)};
+            else if (d == 0x81)
+                Result += {static_cast<char>(0xD1), static_cast<char>(0x91)};
+            else
+                Result += {static_cast<char>(c), static_cast<char>(d)};
+        } else {
+            Result.push_back(static_cast<char>(c));
+        }
+    }
+    return Result;
+}
+
+// 0: Text begins with Query; 1: a word within it does; -1: none.
+int WordMatch(std::string_view Text, std::string_view Query)
+{
+    if (Text.substr(0, Query.size()) == Query)
+        return 0;
+    for (std::size_t i = 1; i < Text.size(); ++i) {
+        const char Before = Text[i - 1];
+        if ((Before == ' ' || Before == '-' || Before == '_' || Before == '/' || Before == '(' || Before == '.') &&
+            Text.substr(i, Query.size()) == Query)
+            return 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude)
+{
+    return FourDecimals(Latitude) + "° " + (Latitude < 0 ? "ю. ш." : "с. ш.") + ", " + FourDecimals(Longitude) + "° " +
+           (Longitude < 0 ? "з. д." : "в. д.");
+}
+
+std::string PlaceCaption(const places::TPlace& Place)
+{
+    return "Место наблюдения: " + Place.Name;
+}
+
+std::string PlaceItem(const places::TPlace& Place)
+{
+    std::string Item = Place.Name;
+    std::string Where;
+    for (const std::string* Part : {&Place.Region, &Place.Country})
+        if (!Part->empty() && *Part != Place.Name)
+            Where += (Where.empty() ? "" : ", ") + *Part;
+    if (!Where.empty())
+        Item += " — " + Where;
+    return Item + " · " + CoordinatesName(Place.Latitude, Place.Longitude);
+}
+
+std::vector<places::TPlace> MatchZoneCities(std::string_view Query, std::size_t Limit)
+{
+    const std::size_t First = Query.find_first_not_of(" \t");
+    if (First == std::string_view::npos)
+        return {};
+    const std::size_t Last = Query.find_last_not_of(" \t");
+    const std::string Wanted = Lower(Query.substr(First, Last - First + 1));
+    std::vector<places::TPlace> Best, Other;
+    for (places::TPlace& City : places::ZoneCities()) {
+        const std::size_t Slash = City.Zone.rfind('/');
+        std::string English = Lower(Slash == std::string::npos ? City.Zone : City.Zone.substr(Slash + 1));
+        std::replace(English.begin(), English.end(), '_', ' ');
+        int Match = -1;
+        for (const std::string& Text : {Lower(City.Name), English, Lower(City.Country)}) {
+            const int m = WordMatch(Text, Wanted);
+            if (m >= 0 && (Match < 0 || m < Match))
+                Match = m;
+        }
+        if (Match == 0)
+            Best.push_back(std::move(City));
+        else if (Match == 1)
+            Other.push_back(std::move(City));
+    }
+    for (places::TPlace& City : Other)
+        Best.push_back(std::move(City));
+    if (Best.size() > Limit)
+        Best.resize(Limit);
+    return Best;
+}
+
+TTypedPlace TypedPlace(std::string_view Text)
+{
+    try {
+        places::TPlace Place = places::ParseCoordinates(Text);
+        Place.Name = CoordinatesName(Place.Latitude, Place.Longitude);
+        Place.Source = "coordinates typed in the window";
+        return {std::move(Place), {}};
+    } catch (const places::TPlaceError&) {
+        return {std::nullopt, "Не координаты: широта от −90 до 90, долгота от −180 до 180 (градусы, север и восток "
+                              "со знаком +), высота от −500 до 9000 м, например 55.7558, 37.6173 или 55°45′N 37°37′E."};
+    }
+}
+
+std::string ZoneCityButton(const places::TPlace& ZoneCity)
+{
+    return "Город часового пояса: " + ZoneCity.Name;
+}
+
+std::string SearchUnavailable(std::string_view Package)
+{
+    return "Поиск по названию недоступен (нужен пакет " + std::string(Package) + "); координаты вводятся.";
+}
+
+std::string SettingsNotSaved(std::string_view Reason)
+{
+    return "Настройки не сохранены: " + std::string(Reason) + ". Выбранное действует до выхода из программы.";
 }
 
 }  // namespace window_core

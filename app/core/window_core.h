@@ -9,7 +9,10 @@
 //   - the texts: the window's title, the page menu's entries, the About box with the
 //     accuracy figures, the picker's format and the error messages;
 //   - the turning of the phase picture sheet for the southern view;
-//   - the cache of the shown month's details (day_details::TMonthDetails).
+//   - the place the Moon is watched from (the time zone's city, or one chosen), the
+//     place dialog's search among the zones' cities where there is no other, and the
+//     dialog's texts;
+//   - the cache of the shown month's details (day_details::TMonthDetails) for the place.
 // The command line is app/window_args.h, part of this library; the sizes of the page
 // and the sheet are app/core/page_geometry.h.
 #pragma once
@@ -19,11 +22,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/day_details.h"
+#include "places/places.h"
 #include "rtl/calendar.h"
 
 namespace window_core {
@@ -122,11 +127,22 @@ public:
     bool Southern() const { return FSouthern; }
     void SetSouthern(bool Southern) { FSouthern = Southern; }
 
+    // The place the Moon is watched from: the one chosen, else the time zone's city
+    // (DefaultPlace). The default is set by the front end from its zone.
+    const places::TPlace& Place() const { return FChosenPlace ? *FChosenPlace : FDefaultPlace; }
+    bool PlaceChosen() const { return FChosenPlace.has_value(); }
+    const places::TPlace& DefaultPlace() const { return FDefaultPlace; }
+    void SetDefaultPlace(places::TPlace Place) { FDefaultPlace = std::move(Place); }
+    // A place chosen, or none: back to the zone's city.
+    void ChoosePlace(std::optional<places::TPlace> Place) { FChosenPlace = std::move(Place); }
+
 private:
     TDateRange FRange;
     TClock FClock;
     TDate FOpenOn, FShown;
     bool FSouthern = false;
+    places::TPlace FDefaultPlace = places::ZonePlaceOrFallback(places::FallbackZone);
+    std::optional<places::TPlace> FChosenPlace;
     int FWheel = 0;  // turned and not yet taken as a month, in WheelNotch units / 120
 };
 
@@ -135,13 +151,13 @@ inline constexpr std::string_view ApplicationTitle = "Календарь фаз 
 inline constexpr std::string_view PickerCaption = "Григорианский календарь";  // label1, the picker's buddy
 
 // The page's context menu, in order; a separator where Command is None.
-enum class TCommand { None, Today, Save, Print, Southern, About };
+enum class TCommand { None, Today, Save, Print, Southern, Place, About };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
     bool Checkable;  // shows the southern view's state
 };
-extern const std::array<TMenuEntry, 7> PageMenu;
+extern const std::array<TMenuEntry, 8> PageMenu;
 // The label of a command.
 std::string_view CommandLabel(TCommand Command);
 
@@ -181,18 +197,75 @@ std::string SuggestedFileName(const TDate& Shown);
 // sheet of another size than page_geometry's is left as it is (returns false).
 bool TurnSheetPictures(std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
 
-// The shown month's details, worked out once per month: Zone must outlive the cache.
+// ---------------------------------------------------------------------------------
+// The place.
+// ---------------------------------------------------------------------------------
+
+// The place as the day details take it: its name (none for typed coordinates, which
+// the texts then call "в месте наблюдения") and its numbers.
+day_details::TSkyPlace SkyPlaceOf(const places::TPlace& Place);
+
+// "55,7558° с. ш., 37,6173° в. д.": coordinates in Russian, 4 decimals (about 11 m),
+// the decimal comma, whatever the locale. The name of a place of typed coordinates.
+std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude);
+
+// "Место наблюдения: Москва": the panel's caption of the place, and its accessible name.
+std::string PlaceCaption(const places::TPlace& Place);
+
+// A match in the dialog's list: "Москва — Москва, Россия · 55,7558° с. ш., 37,6173° в. д."
+// (the name, then the region and the country where known, then the coordinates).
+std::string PlaceItem(const places::TPlace& Place);
+
+// The search by name where libgeonames is not (the Win32 program): the zones' cities
+// (places::ZoneCities) whose Russian name, whose zone's city in English (Moscow of
+// Europe/Moscow, New York of America/New_York) or whose country has a word that begins
+// with Query, any case (ASCII and Cyrillic), best first: a name beginning with it
+// before a word within it, then in the table's order; at most Limit. Empty for a query
+// of blanks.
+std::vector<places::TPlace> MatchZoneCities(std::string_view Query, std::size_t Limit = 50);
+
+// Typed coordinates (places::ParseCoordinates) as the dialog takes them: the place,
+// named by CoordinatesName, or the reason in Russian on one line.
+struct TTypedPlace {
+    std::optional<places::TPlace> Place;
+    std::string Problem;
+};
+TTypedPlace TypedPlace(std::string_view Text);
+
+// The dialog's texts.
+inline constexpr std::string_view PlaceDialogTitle = "Место наблюдения";
+inline constexpr std::string_view PlaceSearchLabel = "Город (название по-русски или по-английски):";
+inline constexpr std::string_view PlaceMatchesName = "Найденные города";
+inline constexpr std::string_view PlaceCoordinatesLabel = "Или координаты: широта, долгота[, высота в м]";
+inline constexpr std::string_view PlaceCoordinatesExample = "55.7558, 37.6173";
+inline constexpr std::string_view PlaceNoMatches = "Ничего не найдено.";
+inline constexpr std::string_view PlaceOk = "ОК";
+inline constexpr std::string_view PlaceCancel = "Отмена";
+// "Город часового пояса: Москва": the button back to the zone's city.
+std::string ZoneCityButton(const places::TPlace& ZoneCity);
+// "Поиск по названию недоступен (нужен пакет libgeonames0); координаты вводятся."
+std::string SearchUnavailable(std::string_view Package);
+// "Настройки не сохранены: REASON. Выбранное действует до выхода из программы."
+std::string SettingsNotSaved(std::string_view Reason);
+
+// The shown month's details, worked out once per month for the place: Zone must
+// outlive the cache.
 class TDetailsCache {
 public:
     explicit TDetailsCache(const timescale::TZoneOffsets& Zone) : FZone(Zone) {}
-    // The details of Year-Month, made anew when another month's are held. Raises what
-    // TMonthDetails raises.
+    // The details of Year-Month, made anew when another month's or another place's are
+    // held. Raises what TMonthDetails raises.
     const day_details::TMonthDetails& For(int Year, int Month);
-    // Takes details made elsewhere (on a thread of the start) in place of the held ones.
+    // Takes details made elsewhere (on a thread of the start) in place of the held ones
+    // (those of another place are dropped).
     void Adopt(std::unique_ptr<day_details::TMonthDetails> Details);
+    // The place of the details from now on (none: without one).
+    void SetPlace(std::optional<day_details::TSkyPlace> Place);
+    const std::optional<day_details::TSkyPlace>& Place() const { return FPlace; }
 
 private:
     const timescale::TZoneOffsets& FZone;
+    std::optional<day_details::TSkyPlace> FPlace;
     std::unique_ptr<day_details::TMonthDetails> FDetails;
 };
 

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/core/page_geometry.h"
+#include "app/core/place_setting.h"
 #include "app/uzeffor_russ.h"
 #include "app/win32/graphics_gdi.h"
+#include "app/win32/place_dialog.h"
 
 #ifndef LUNACAL_VERSION
 #define LUNACAL_VERSION "unknown"
@@ -47,6 +49,10 @@ constexpr int PhasesLeft = 338, PhasesTop = 3, PhasesWidth = 524, PhasesHeight =
 // The marker of today: a frame two pixels wide inside the cell's grey outline.
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
 constexpr const wchar_t* SouthernValue = L"SouthernHemisphere";
+constexpr const wchar_t* PlaceValues[5] = {L"PlaceName", L"PlaceLatitude", L"PlaceLongitude", L"PlaceHeight",
+                                           L"PlaceZone"};
+// label3, the place, under label1 in 10-pixel text.
+constexpr int PlaceLeft = 16, PlaceTop = 28, PlaceWidth = 182, PlaceHeight = 13;
 constexpr const wchar_t* IconResource = L"MAINICON";
 
 [[noreturn]] void RaiseLastError(const char* What)
@@ -123,6 +129,46 @@ void WriteSouthernSetting(bool Southern)
     RegCloseKey(Key);
 }
 
+std::optional<places::TPlace> ReadPlaceSetting()
+{
+    std::string Texts[5];
+    for (int i = 0; i < 5; ++i) {
+        wchar_t Value[256] = {};
+        DWORD Size = sizeof Value;
+        const LSTATUS Status =
+            RegGetValueW(HKEY_CURRENT_USER, SettingsKey, PlaceValues[i], RRF_RT_REG_SZ, nullptr, Value, &Size);
+        if (Status != ERROR_SUCCESS)
+            return std::nullopt;  // absent, too long or of another type: the zone's city
+        Texts[i] = vcl::gdi::Utf16ToUtf8(Value);
+    }
+    return place_setting::PlaceOf({Texts[0], Texts[1], Texts[2], Texts[3], Texts[4]});
+}
+
+bool WritePlaceSetting(const std::optional<places::TPlace>& Place)
+{
+    HKEY Key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    bool Ok = true;
+    if (Place) {
+        const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Place);
+        const std::string* Values[5] = {&Texts.Name, &Texts.Latitude, &Texts.Longitude, &Texts.Height, &Texts.Zone};
+        for (int i = 0; i < 5; ++i) {
+            const std::wstring Value = Wide(*Values[i]);
+            Ok = RegSetValueExW(Key, PlaceValues[i], 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+                                static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS && Ok;
+        }
+    } else {
+        for (const wchar_t* Name : PlaceValues) {
+            const LSTATUS Status = RegDeleteValueW(Key, Name);
+            Ok = (Status == ERROR_SUCCESS || Status == ERROR_FILE_NOT_FOUND) && Ok;
+        }
+    }
+    RegCloseKey(Key);
+    return Ok;
+}
+
 TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
     : FInstance(Instance), FCore(window_core::WindowsPickerRange, OpenOn)
 {
@@ -163,6 +209,12 @@ TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
     Fimage1 = std::make_unique<vcl::TBitmap>();
     vcl::gdi::LoadBitmapResource(*Fimage1, Instance, SheetResource);
     FCore.SetSouthern(ReadSouthernSetting());
+    // The place: the one chosen, else the principal city of the Windows zone's IANA
+    // zone (CLDR's windowsZones.xml), Moscow where it has none.
+    FCore.SetDefaultPlace(places::ZonePlaceOrFallback(
+        places::IanaZoneOfWindows(FZone.KeyName()).value_or(std::string(places::FallbackZone))));
+    FCore.ChoosePlace(ReadPlaceSetting());
+    FDetails.SetPlace(window_core::SkyPlaceOf(FCore.Place()));
     RebuildSheet();
     FPage = std::make_unique<vcl::TBitmap>();
 
@@ -237,6 +289,12 @@ void TForm1::CreateControls()
     if (!FLabel2)
         RaiseLastError("CreateWindowExW(label2)");
     SendMessageW(FLabel2, WM_SETFONT, reinterpret_cast<WPARAM>(FPhaseFont), FALSE);
+    FLabel3 = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS,
+                              PlaceLeft, PlaceTop, PlaceWidth, PlaceHeight, FPanel1, nullptr, FInstance, nullptr);
+    if (!FLabel3)
+        RaiseLastError("CreateWindowExW(label3)");
+    SendMessageW(FLabel3, WM_SETFONT, reinterpret_cast<WPARAM>(FPhaseFont), FALSE);
+    UpdatePlaceLabel();
     FSettingDate = true;
     SendMessageW(Fmc1, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&StoredDate));
     FSettingDate = false;
@@ -482,6 +540,35 @@ void TForm1::RebuildSheet()
                                    FSheet->Height(), FSheet->Width());
 }
 
+void TForm1::UpdatePlaceLabel()
+{
+    SetWindowTextW(FLabel3, Wide(window_core::PlaceCaption(FCore.Place())).c_str());
+}
+
+// A setting the registry refused: kept for this run, and said once.
+void TForm1::SettingNotSaved()
+{
+    if (FSaveProblemSaid)
+        return;
+    FSaveProblemSaid = true;
+    MessageBoxW(FHandle, Wide(window_core::SettingsNotSaved("the registry refused HKCU\\Software\\Lunacal")).c_str(),
+                ApplicationTitle().c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void TForm1::ChoosePlace()
+{
+    const place_dialog::TResult Chosen = place_dialog::Run(FInstance, FHandle, FCore.DefaultPlace());
+    if (!Chosen.Accepted)
+        return;
+    FCore.ChoosePlace(Chosen.Place);
+    FDetails.SetPlace(window_core::SkyPlaceOf(FCore.Place()));
+    UpdatePlaceLabel();
+    FDescribedYear = FDescribedMonth = 0;
+    UpdateMonthTexts();
+    if (!WritePlaceSetting(FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt))
+        SettingNotSaved();
+}
+
 void TForm1::SetSouthern(bool Southern)
 {
     FCore.SetSouthern(Southern);
@@ -519,6 +606,9 @@ void TForm1::ShowPageMenu(int X, int Y)
         break;
     case TCommand::Southern:
         SetSouthern(!FCore.Southern());
+        break;
+    case TCommand::Place:
+        ChoosePlace();
         break;
     case TCommand::About:
         ShowAbout();
@@ -764,7 +854,8 @@ LRESULT TForm1::HandlePanel(UINT Message, WPARAM W, LPARAM L)
 {
     switch (Message) {
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(L) == FLabel1 || reinterpret_cast<HWND>(L) == FLabel2) {
+        if (reinterpret_cast<HWND>(L) == FLabel1 || reinterpret_cast<HWND>(L) == FLabel2 ||
+            reinterpret_cast<HWND>(L) == FLabel3) {
             HDC DC = reinterpret_cast<HDC>(W);
             SetTextColor(DC, LabelColor);
             SetBkMode(DC, TRANSPARENT);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/window_core.h"
@@ -27,6 +28,14 @@ namespace form1 {
 // that cannot be read is off; one that cannot be written is kept for this run.
 bool ReadSouthernSetting();
 void WriteSouthernSetting(bool Southern);
+
+// The place chosen, remembered as the REG_SZ values PlaceName, PlaceLatitude,
+// PlaceLongitude, PlaceHeight and PlaceZone under the same key (the texts of
+// app/core/place_setting.h). Values that cannot be read, or are not a place, are the
+// time zone's city (none); Write with none removes them. Write returns false when the
+// registry refused.
+std::optional<places::TPlace> ReadPlaceSetting();
+bool WritePlaceSetting(const std::optional<places::TPlace>& Place);
 
 // The application object's title (window_core::ApplicationTitle): the taskbar text
 // and the caption of error boxes.
@@ -90,6 +99,9 @@ private:
     void DrawTodayFrame(HDC DC);
     void ShowPageMenu(int X, int Y);
     void SetSouthern(bool Southern);
+    void ChoosePlace();
+    void UpdatePlaceLabel();
+    void SettingNotSaved();
     void RebuildSheet();
     void SavePage();
     void PrintPage();
@@ -104,6 +116,7 @@ private:
     HFONT FLabelFont = nullptr;
     HBRUSH FPanelBrush = nullptr;
     HWND FLabel2 = nullptr;     // the month's phases, right of mc1
+    HWND FLabel3 = nullptr;     // the place, under label1
     HWND FToolTips = nullptr;   // one tool per grid cell, its text on demand
     HFONT FPhaseFont = nullptr;
     std::unique_ptr<vcl::TBitmap> Fimage1;
@@ -120,6 +133,7 @@ private:
     bool FActivated = false;    // FormActivate has run
     bool FSettingDate = false;  // mc1's date is being set from code: no change
     bool FShowingError = false;  // an error box is up
+    bool FSaveProblemSaid = false;  // a setting that could not be saved was said
 };
 
 }  // namespace form1

@@ -5,7 +5,12 @@
 // store, a winsxs path, only when the program's manifest asked for it).
 //
 // Usage: window_probe REPORT [--wait SECONDS]
-// Writes to the file REPORT "client X Y" (the client area's top-left corner on the
+//        window_probe REPORT --place-dialog QUERY
+// The second form works the open dialog «Место наблюдения»: reports its title and
+// texts ("dialog ID TEXT"), types QUERY (ASCII) into its search field, reports the
+// matches listed ("match TEXT") and presses OK.
+// Writes to the file REPORT "windows-zone NAME" (Windows' zone, as the program finds
+// it), "place TEXT" (the panel's place), "client X Y" (the client area's top-left corner on the
 // screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text,
 // "phases TEXT" (the panel's two lines of the month's phases), "tip CELL TEXT" for each
 // of the 42 grid cells (its tooltip, read back with TTM_GETTEXTW; lines joined by '|',
@@ -161,10 +166,72 @@ std::wstring ToolText(HWND Tips, UINT_PTR Id)
     return Text;
 }
 
+// The items of a list box of another process (LB_GETTEXT, which the system carries
+// across processes for the list box class).
+std::vector<std::wstring> ListItems(HWND List)
+{
+    std::vector<std::wstring> Items;
+    const LRESULT Count = SendMessageW(List, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < Count && i < 200; ++i) {
+        const LRESULT Length = SendMessageW(List, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (Length < 0 || Length > 1000)
+            continue;
+        std::wstring Text(static_cast<std::size_t>(Length) + 1, L'\0');
+        SendMessageW(List, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(Text.data()));
+        Text.resize(static_cast<std::size_t>(Length));
+        Items.push_back(Text);
+    }
+    return Items;
+}
+
+int PlaceDialog(const char* Query)
+{
+    HWND Dialog = nullptr;
+    for (int i = 0; i < 100 && !Dialog; ++i) {
+        Dialog = FindWindowW(L"#32770", L"Место наблюдения");
+        if (!Dialog)
+            Sleep(100);
+    }
+    if (!Dialog) {
+        std::fprintf(Report, "FAIL: no dialog titled «Место наблюдения»\nend\n");
+        std::fclose(Report);
+        return 2;
+    }
+    Sleep(300);
+    std::fprintf(Report, "dialog-title Место наблюдения\n");
+    for (const int Id : {101, 103, 105, 108, IDOK, IDCANCEL}) {
+        wchar_t Text[256] = {};
+        GetWindowTextW(GetDlgItem(Dialog, Id), Text, 256);
+        std::fprintf(Report, "dialog %d %s\n", Id, Utf8Line(Text).c_str());
+    }
+    std::wstring Wide;
+    for (const char* c = Query; *c; ++c)
+        Wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    SendMessageW(GetDlgItem(Dialog, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide.c_str()));
+    Sleep(1000);  // the search runs 150 ms after the last change
+    const std::vector<std::wstring> Items = ListItems(GetDlgItem(Dialog, 104));
+    Check(!Items.empty(), "the dialog lists the matches of the name typed");
+    for (const std::wstring& Item : Items)
+        std::fprintf(Report, "match %s\n", Utf8Line(Item).c_str());
+    PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)));
+    for (int i = 0; i < 50 && IsWindow(Dialog); ++i)
+        Sleep(100);
+    Check(!IsWindow(Dialog), "OK closes the dialog");
+    std::fprintf(Report, "end\n");
+    std::fclose(Report);
+    return Failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[2]) == "--place-dialog") {
+        Report = std::fopen(argv[1], "wb");
+        if (!Report)
+            return 2;
+        return PlaceDialog(argv[3]);
+    }
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wait")) {
         std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS]\n");
         return 2;
@@ -254,6 +321,19 @@ int main(int argc, char** argv)
         GetWindowTextW(Picker->Handle, Text, 64);
         std::fprintf(Report, "picker %ls\n", Text);
     }
+    // Windows' zone, whose city is the window's place by default.
+    {
+        DYNAMIC_TIME_ZONE_INFORMATION Zone{};
+        if (GetDynamicTimeZoneInformation(&Zone) != TIME_ZONE_ID_INVALID)
+            std::fprintf(Report, "windows-zone %s\n", Utf8Line(Zone.TimeZoneKeyName).c_str());
+    }
+    // The place: the static text under the label.
+    for (const TChild& Child : GChildren)
+        if (_wcsicmp(Child.Class.c_str(), L"Static") == 0 && Child.Rect.left == 16 && Child.Rect.top == 581 + 28) {
+            wchar_t Text[256] = {};
+            GetWindowTextW(Child.Handle, Text, 256);
+            std::fprintf(Report, "place %s\n", Utf8Line(Text).c_str());
+        }
     // The panel's phases: the static text right of the picker.
     for (const TChild& Child : GChildren)
         if (_wcsicmp(Child.Class.c_str(), L"Static") == 0 && Child.Rect.left > 330) {

@@ -9,7 +9,11 @@
 #   - after another program's window has covered it, the window keeps that date;
 #   - another day of the same month leaves the page as it was;
 #   - the panel shows the month's phases and each day's cell its tooltip, read back
-#     by window_probe and compared with the host's day_details_dump (both in UTC);
+#     by window_probe and compared with the host's day_details_dump (both in UTC), with
+#     the Moon over the place the panel names: the Windows zone's city by default;
+#   - the context menu's «Место наблюдения…» opens the place dialog; a name typed lists
+#     the zones' cities that match, OK takes the first, the panel and the tooltips
+#     follow it, and it is remembered under HKCU\Software\Lunacal;
 #   - PageDown shows the next month (its phases in the panel), PageUp goes back;
 #   - the context menu's southern view turns the pictures and is remembered under
 #     HKCU\Software\Lunacal for the next run;
@@ -107,6 +111,8 @@ shows() {
 # The default view, whatever an earlier run left in the prefix.
 "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
 
+# The pointer away from the page: a tooltip it raised would cover part of the page.
+xdotool mousemove 0 0 2>/dev/null || true
 echo "== starting lunacal.exe in a Wine desktop"
 today_year=$(date +%Y) today_month=$((10#$(date +%m)))
 "$wine" explorer /desktop="$desktop" "$exe" >"$work/lunacal.log" 2>&1 &
@@ -129,12 +135,14 @@ xdotool mousemove $((x + 700)) $((y + 600))
 
 shows start "$today_year" "$today_month"
 
-# probe_texts NAME YEAR MONTH: window_probe's report NAME has the panel's phases and the
-# cells' tooltips of YEAR-MONTH as the host's formatter writes them.
+# probe_texts NAME YEAR MONTH [PLACE]: window_probe's report NAME has the panel's phases
+# and the cells' tooltips of YEAR-MONTH as the host's formatter writes them for the
+# Moon over PLACE (day_details_dump's: an IANA zone whose city it is; by default the
+# city of the Windows zone the probe reported, as the program takes it).
 probe_texts() {
-  local report=$1 year=$2 month=$3 expected
+  local report=$1 year=$2 month=$3 place=${4:-windows:$windows_zone} expected
   expected=$work/details-$year-$month.txt
-  "$details" "$year" "$month" UTC >"$expected"
+  "$details" "$year" "$month" UTC "$place" >"$expected"
   local want got
   want="$(sed -n 's/^line1 //p' "$expected")|$(sed -n 's/^line2 //p' "$expected")"
   got=$(sed -n 's/^phases //p' "$report")
@@ -163,6 +171,16 @@ probe_texts() {
     fail "$wrong of $tips tooltips of $year-$month differ"
   fi
 }
+# The default place: the city of Windows' zone (under TZ=UTC Wine's zone is Greenwich
+# Standard Time, whose city in CLDR's windowsZones.xml is Reykjavik's).
+windows_zone=$(sed -n 's/^windows-zone //p' "$work/probe.txt")
+default_place=$("$details" 2026 1 UTC "windows:$windows_zone" | sed -n 's/^place //p')
+place=$(sed -n 's/^place //p' "$work/probe.txt")
+if [ -n "$place" ] && [ "$place" = "$default_place" ]; then
+  pass "the panel names the Windows zone's ($windows_zone) city: $place"
+else
+  fail "the panel names the place '$place', not '$default_place' of the Windows zone '$windows_zone'"
+fi
 probe_texts "$work/probe.txt" "$today_year" "$today_month"
 
 # PageDown: the next month, across the year's end, with its phases in the panel.
@@ -185,6 +203,8 @@ shows page_up "$today_year" "$today_month"
 # Russian name written between them ("17 дек. 2026"). Right selects the first field,
 # once more the year; Up adds a year. The page of the same month a year later follows
 # at once.
+# The pointer on the panel, in the window but off the page, where no tooltip covers it.
+xdotool mousemove $((x + 700)) $((y + 600))
 xdotool key Right Right Up
 shows next_year $((today_year + 1)) "$today_month"
 
@@ -223,6 +243,48 @@ if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null |
   pass "the southern view is remembered under HKCU\Software\Lunacal"
 else
   fail "no SouthernHemisphere = 1 under HKCU\Software\Lunacal"
+fi
+
+# The context menu's fifth entry, «Место наблюдения…»: the dialog, a name typed
+# ("Novosib"), its matches, OK; the panel, the tooltips and the registry follow.
+xdotool mousemove $((x + 300)) $((y + 250)) click 3
+sleep 1
+xdotool key Down Down Down Down Down Return
+rm -f "$work/dialog.txt"
+"$wine" explorer /desktop="$desktop" "$probe" "Z:$work/dialog.txt" --place-dialog Novosib >/dev/null 2>&1 &
+has_end_dialog() { grep -qx end "$work/dialog.txt" 2>/dev/null; }
+if poll 60 has_end_dialog; then
+  grep '^FAIL' "$work/dialog.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/dialog.txt")))
+  if grep -q '^match Новосибирск — Россия · 55,0' "$work/dialog.txt" &&
+    grep -qx "dialog 108 Город часового пояса: ${default_place#Место наблюдения: }" "$work/dialog.txt"; then
+    pass "the place dialog lists $(grep -c '^match ' "$work/dialog.txt") match(es) of 'Novosib': $(sed -n 's/^match //p' "$work/dialog.txt" | head -n 1)"
+  else
+    cat "$work/dialog.txt"
+    fail "the place dialog's texts and matches"
+  fi
+  shot place_dialog_closed
+  xdotool mousemove $((x + 700)) $((y + 600))
+  rm -f "$work/probe3.txt"
+  "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/probe3.txt" >/dev/null 2>&1 &
+  has_end3() { grep -qx end "$work/probe3.txt" 2>/dev/null; }
+  if poll 60 has_end3; then
+    place=$(sed -n 's/^place //p' "$work/probe3.txt")
+    if [ "$place" = "Место наблюдения: Новосибирск" ]; then
+      pass "the panel names the place chosen: $place"
+    else
+      fail "the panel names '$place' after Novosibirsk was chosen"
+    fi
+    probe_texts "$work/probe3.txt" $((today_year + 1)) "$today_month" Asia/Novosibirsk
+  else
+    fail "window_probe did not finish after the place was chosen"
+  fi
+  if "$wine" reg query 'HKCU\Software\Lunacal' /v PlaceZone 2>/dev/null | grep -q 'Asia/Novosibirsk'; then
+    pass "the place is remembered under HKCU\Software\Lunacal"
+  else
+    fail "no PlaceZone = Asia/Novosibirsk under HKCU\Software\Lunacal"
+  fi
+else
+  fail "window_probe found no place dialog"
 fi
 
 # Alt+F4 closes the window and ends the program (and so the desktop's explorer).

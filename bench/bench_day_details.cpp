@@ -1,0 +1,101 @@
+// Benchmarks of the window's day details: a month of tooltips without a place (as the
+// window gave them before it knew one) and with the Moon over Moscow (rise, set,
+// culmination, lunar day, eclipses), in the same run, each iteration another month of
+// 2026 (its details made and every day's tooltip written), and the panel's texts. After
+// the run the program prints the ratio, from the CPU time of the fastest repetition of
+// each, with its target, and exits with status 3 when it is missed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/day_details.h"
+#include "rtl/sysutils.h"
+
+namespace {
+
+// Moscow's civil time, UTC+3 all year (no time-zone library in the measure).
+class TMoscowZone final : public timescale::TZoneOffsets {
+public:
+    std::int32_t OffsetSeconds(rtl::TDateTime) const override { return 3 * 3600; }
+};
+const TMoscowZone Moscow;
+const day_details::TSkyPlace MoscowPlace{"Москва", 55.7558L, 37.6173L, 150.0L};
+
+template <bool WithPlace>
+void MonthOfTooltips(benchmark::State& State)
+{
+    std::uint16_t Month = 0;
+    for (auto _ : State) {
+        Month = static_cast<std::uint16_t>(Month % 12 + 1);
+        const day_details::TMonthDetails Details = WithPlace ? day_details::TMonthDetails(2026, Month, Moscow, MoscowPlace)
+                                                             : day_details::TMonthDetails(2026, Month, Moscow);
+        for (int Day = 1; Day <= rtl::DaysInMonth(2026, Month); ++Day)
+            benchmark::DoNotOptimize(Details.DayText(Day));
+    }
+}
+void BM_MonthOfTooltips(benchmark::State& State) { MonthOfTooltips<false>(State); }
+void BM_MonthOfTooltipsWithPlace(benchmark::State& State) { MonthOfTooltips<true>(State); }
+// 12 iterations a repetition: each month of 2026 once.
+BENCHMARK(BM_MonthOfTooltips)->Unit(benchmark::kMillisecond)->Iterations(24)->Repetitions(5);
+BENCHMARK(BM_MonthOfTooltipsWithPlace)->Unit(benchmark::kMillisecond)->Iterations(24)->Repetitions(5);
+
+// Keeps the fastest CPU time per iteration of every benchmark while printing as usual.
+class TSummaryReporter : public benchmark::ConsoleReporter {
+public:
+    TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs) {
+            if (R.run_type != Run::RT_Iteration || R.error_occurred || R.iterations == 0)
+                continue;
+            const double Seconds = R.cpu_accumulated_time / static_cast<double>(R.iterations);
+            auto [It, New] = Fastest.try_emplace(R.run_name.function_name, Seconds);
+            if (!New)
+                It->second = std::min(It->second, Seconds);
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+
+    std::map<std::string, double> Fastest;
+};
+
+bool PrintSummary(const std::map<std::string, double>& Fastest)
+{
+    const auto Find = [&](const char* Name) {
+        const auto It = Fastest.find(Name);
+        return It == Fastest.end() ? 0.0 : It->second;
+    };
+    const double Before = Find("BM_MonthOfTooltips"), After = Find("BM_MonthOfTooltipsWithPlace");
+    std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
+    if (Before <= 0 || After <= 0) {
+        std::printf("  no repetitions were reported (the summary needs them: no *_aggregates_only)\n");
+        return true;
+    }
+    const double Ratio = After / Before;
+    const bool Met = Ratio <= 1.5;
+    std::printf("  a month of tooltips with the place / without  %5.2f  (%.2f ms / %.2f ms; target <= 1.5)   %s\n",
+                Ratio, After * 1e3, Before * 1e3, Met ? "met" : "MISSED");
+    if (!Met)
+        std::printf("A target was missed.\n");
+    return Met;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TSummaryReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    const bool Met = PrintSummary(Reporter.Fastest);
+    benchmark::Shutdown();
+    return Met ? 0 : 3;
+}
