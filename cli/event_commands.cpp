@@ -217,13 +217,17 @@ int RunDay(std::span<const std::string> Args)
 #ifdef LUNACAL_ICS
 int RunIcs(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output"}, {"--timed"});
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output", "--only"}, {"--timed"});
     ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
     if (Parsed.Value("-o") && Parsed.Value("--output"))
         throw UsageError("option -o given twice (as --output)");
     const std::optional<std::string> Output = Parsed.Value("-o") ? Parsed.Value("-o") : Parsed.Value("--output");
     if (!Output)
         throw UsageError("missing option: -o FILE.ics");
+    const TEventKinds Kinds = ParseEventKinds(Parsed.Value("--only"));
+    if (Parsed.Value("--only") && Kinds.Apsides)
+        throw UsageError("bad --only " + QuoteArgument(*Parsed.Value("--only")) +
+                         ": a calendar holds phases and eclipses, not apsides");
     const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
     const TIcsCalendar Calendar(Scale, Parsed.Flag("--timed"));
@@ -236,11 +240,23 @@ int RunIcs(std::span<const std::string> Args)
     std::string Text;
     bool Begun = false;
     StreamEvents(Span, TEventSet::PrincipalPhases, false, [&](const TEventChunk& Chunk) {
-        for (const events::TMoonEvent& Phase : Chunk.Events) {
+        // The phases and the eclipses in the order of their instants.
+        std::size_t e = 0;
+        for (std::size_t i = 0; i <= Chunk.Events.size(); ++i) {
+            for (; e < Chunk.Eclipses.size() &&
+                   (i == Chunk.Events.size() || Chunk.Eclipses[e].Greatest < Chunk.Events[i].Instant);
+                 ++e) {
+                if (!Begun)
+                    Text = TIcsCalendar::Begin();
+                Begun = true;
+                Text += Calendar.Eclipse(Chunk.Eclipses[e]);
+            }
+            if (i == Chunk.Events.size() || !Kinds.Phases)
+                continue;
             if (!Begun)
                 Text = TIcsCalendar::Begin();
             Begun = true;
-            Text += Calendar.Event(Phase);
+            Text += Calendar.Event(Chunk.Events[i]);
         }
         if (!Text.empty()) {
             if (OutputOnTerminal)
@@ -249,10 +265,11 @@ int RunIcs(std::span<const std::string> Args)
             Text.clear();
         }
         Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
-    });
+    }, Kinds.Eclipses);
     if (!Begun) {
         const std::string& Last = Parsed.Positional.back();
-        throw std::runtime_error("no principal phase of the Moon falls in " + QuoteArgument(Parsed.Positional[0]) +
+        throw std::runtime_error(std::string(Kinds.Phases ? "no principal phase of the Moon" : "no eclipse") +
+                                 (Kinds.Phases && Kinds.Eclipses ? " or eclipse" : "") + " falls in " + QuoteArgument(Parsed.Positional[0]) +
                                  (Parsed.Positional.size() > 1 ? " to " + QuoteArgument(Last) : std::string()) +
                                  " (" + Scale.Name() + "): a calendar needs an event, nothing was written");
     }
