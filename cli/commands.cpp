@@ -128,7 +128,8 @@ std::span<const Command> Commands()
     static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
 #endif
     static const std::vector<Command> Table = {
-        {"month", "[YYYY-MM] [--format tsv|csv|json] [--place PLACE [--tz ZONE|UTC]]", "the Moon's age at noon of each day and the picture the page shows",
+        {"month", "[YYYY-MM] [--format tsv|csv|json] [--place PLACE [--tz ZONE|UTC]]",
+         "the Moon's age at noon of each day and the picture the page shows",
          "YYYY-MM     the month (default: this month).\n"
          "--format    tsv (default): YYYY-MM-DD<TAB>AGE<TAB>PICTURE a line, the age at 12:00 TT in\n"
          "            days with 9 decimals, the picture 0..27; csv (with a header row) and json\n"

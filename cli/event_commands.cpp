@@ -269,7 +269,8 @@ int RunIcs(std::span<const std::string> Args)
     if (!Begun) {
         const std::string& Last = Parsed.Positional.back();
         throw std::runtime_error(std::string(Kinds.Phases ? "no principal phase of the Moon" : "no eclipse") +
-                                 (Kinds.Phases && Kinds.Eclipses ? " or eclipse" : "") + " falls in " + QuoteArgument(Parsed.Positional[0]) +
+                                 (Kinds.Phases && Kinds.Eclipses ? " or eclipse" : "") + " falls in " +
+                                 QuoteArgument(Parsed.Positional[0]) +
                                  (Parsed.Positional.size() > 1 ? " to " + QuoteArgument(Last) : std::string()) +
                                  " (" + Scale.Name() + "): a calendar needs an event, nothing was written");
     }

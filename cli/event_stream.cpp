@@ -33,7 +33,8 @@ std::vector<eclipses::TEclipse> PartEclipses(const TPart& Part, const std::vecto
         Phases.insert(Phases.end(), After.begin(), After.end());
     }
     std::vector<eclipses::TEclipse> Found = eclipses::EclipsesOf(Phases);
-    std::erase_if(Found, [&](const eclipses::TEclipse& e) { return !(e.Greatest >= Part.From && e.Greatest < Part.To); });
+    std::erase_if(Found,
+                  [&](const eclipses::TEclipse& e) { return !(e.Greatest >= Part.From && e.Greatest < Part.To); });
     std::stable_sort(Found.begin(), Found.end(), [](const eclipses::TEclipse& a, const eclipses::TEclipse& b) {
         return a.Greatest < b.Greatest;
     });
@@ -169,7 +170,8 @@ void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
             Consume(Work(Part, Span, Set, Lit, WithEclipses));
         return;
     }
-    TWorkers Workers(Parts, Span, Set, Lit, WithEclipses, static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
+    TWorkers Workers(Parts, Span, Set, Lit, WithEclipses,
+                     static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
     for (std::size_t i = 0; i < Parts.size(); ++i)
         Consume(Workers.Take(i));
 }

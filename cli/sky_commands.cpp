@@ -509,7 +509,8 @@ std::string DaySkyText(const TTimeScale& Scale, const CalendarDate& Date, const 
                                                                 std::min(events::LastInstant, Span.End + 1.0))) {
         bool OnDay = Eclipse.Greatest >= Span.Begin && Eclipse.Greatest < Span.End;
         if (Eclipse.Kind == eclipses::TEclipseKind::Lunar) {
-            OnDay = Eclipse.P1.value_or(Eclipse.Greatest) < Span.End && Eclipse.P4.value_or(Eclipse.Greatest) >= Span.Begin;
+            OnDay = Eclipse.P1.value_or(Eclipse.Greatest) < Span.End &&
+                    Eclipse.P4.value_or(Eclipse.Greatest) >= Span.Begin;
         } else if (!OnDay) {
             const eclipses::TLocalSolarEclipse Here = eclipses::LocalCircumstances(Eclipse, Observer);
             OnDay = Here.Eclipsed && Here.FirstContact < Span.End && Here.LastContact >= Span.Begin;
