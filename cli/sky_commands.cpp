@@ -495,7 +495,7 @@ std::string DaySkyText(const TTimeScale& Scale, const CalendarDate& Date, const 
     for (const horizon::TLunarDay& Lunar : horizon::LunarDays(Sky->Span.Begin, Sky->Span.End, Observer)) {
         Text += "lunar day:    ";
         if (Lunar.Number == 0)
-            Text += "before the first new moon of the years 0001..9999";
+            Text += "of unknown number (before the first new moon of the year 0001)";
         else
             Text += std::to_string(Lunar.Number) + " from " + Scale.FormatInstant(Lunar.Begin) +
                     (Lunar.Number == 1 ? " (new moon)" : "");
