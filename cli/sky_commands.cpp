@@ -235,6 +235,9 @@ std::string PlaceText(const places::TPlace& Place)
 void WalkSkyDays(const TTimeScale& Scale, const CalendarDate& First, const CalendarDate& Last,
                  const horizon::TObserver& Observer, const std::function<void(const TSkyDay&)>& Consume)
 {
+    // The days must lie in the span of the events (a zone more than a day from UT is
+    // refused here, with one line).
+    Scale.PeriodSpan({First, First, false}, {Last, Last, false});
     constexpr std::int64_t ChunkDays = 366;
     const std::int64_t End = DayNumber(Last) + 1;
     for (std::int64_t From = DayNumber(First); From < End; From += ChunkDays) {
