@@ -370,8 +370,9 @@ TEST(CliSky, MonthWithAPlaceGainsTheRiseTransitAndSet)
 // picks the kinds; TSV of a span without eclipses is what it was (test_cli_events).
 TEST(CliEclipses, InEventsAtTheirGreatestEclipse)
 {
-    // The total lunar eclipse of 2026-03-03 (greatest 11:33:47 UT here; NASA's Five
-    // Millennium Canon gives 11:33:39 UT from its 11:34:52 TD) before its full moon.
+    // The total lunar eclipse of 2026-03-03 before its full moon: the program's own
+    // output, kept to catch a change (the eclipse itself is checked against the Swiss
+    // Ephemeris in test_eclipses).
     const ProgramResult March = Cli({"events", "2026-03-03", "--tz", "UTC"});
     ASSERT_EQ(March.ExitCode, 0) << March.Err;
     EXPECT_EQ(March.Out,
