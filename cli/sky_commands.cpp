@@ -354,7 +354,7 @@ int RunRiseset(std::span<const std::string> Args)
                        {Date, true},
                        Null(Format)});
         }
-        if (Day.Date.Day == 1 || Day.Date.Month == 12) {
+        if (Day.Date.Day == 1) {  // flushed and reported once a month
             CheckWritten();
             Progress.Update(static_cast<double>(DayNumber(Day.Date) - FirstDay + 1) / static_cast<double>(Days),
                             Day.Date.Year);
