@@ -18,6 +18,7 @@
 #include "cli/civil_time.h"
 #include "cli/options.h"
 #include "cli/quote.h"
+#include "cli/sky_commands.h"
 #include "cli/table_output.h"
 
 namespace cli {
@@ -75,9 +76,13 @@ std::string PhaseFraction(const phases::TDayPicture& Day)
 
 int RunMonth(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--format"});
+    const TParsedArguments Parsed = ParseOptions(Args, {"--format", "--place", "--tz"});
     ExpectPositional(Parsed, 0, 1, "month (YYYY-MM)");
     const TFormat Format = ParseFormat(Parsed.Value("--format"));
+    if (Parsed.Value("--tz") && !Parsed.Value("--place"))
+        throw UsageError("--tz goes with --place (the civil days of the moonrises and moonsets)");
+    if (Parsed.Value("--place") && Format == TFormat::Tsv)
+        throw UsageError("--place adds the moonrise and moonset to csv and json: give --format csv or json");
     YearMonth Month{};
     if (Parsed.Positional.empty()) {
         std::uint16_t Day = 0;
@@ -97,18 +102,60 @@ int RunMonth(std::span<const std::string> Args)
     const rtl::TDateTime First = Days.front().Noon - 0.5, End = Days.back().Noon + 0.5;
     const std::vector<events::TMoonEvent> Phases = events::PrincipalPhases(
         std::max(events::FirstInstant, First - 10.0), std::min(events::LastInstant, End + 10.0));
-    TTableWriter Table(Format, std::cout, {"date", "age", "picture", "phase", "phase_name", "illumination"}, 3);
+    // With a place, each civil day's moonrises, transits and moonsets there.
+    std::vector<std::vector<TField>> Sky(Days.size());
+    std::vector<std::string_view> Columns = {"date", "age", "picture", "phase", "phase_name", "illumination"};
+    if (const std::optional<std::string> PlaceArgument = Parsed.Value("--place")) {
+        const places::TPlace Place = CommandPlace(PlaceArgument);
+        const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
+        for (const std::string_view Column : {"moonrise", "transit", "transit_altitude_deg", "moonset"})
+            Columns.push_back(Column);
+        const auto Days1 = static_cast<std::uint16_t>(Days.size());
+        std::vector<std::vector<std::string>> Lists(Days.size() * 4);
+        WalkSkyDays(Scale, {Month.Year, Month.Month, 1}, {Month.Year, Month.Month, Days1}, ObserverOf(Place),
+                    [&](const TSkyDay& Day) {
+                        for (const horizon::THorizonEvent& Event : Day.Events) {
+                            const std::size_t At = (Day.Date.Day - 1u) * 4u;
+                            const std::string When = Scale.FormatInstantSeconds(Event.Instant);
+                            if (Event.Kind == horizon::THorizonEventKind::Moonrise) {
+                                Lists[At].push_back(When);
+                            } else if (Event.Kind == horizon::THorizonEventKind::Moonset) {
+                                Lists[At + 3].push_back(When);
+                            } else {
+                                char Altitude[32];
+                                std::snprintf(Altitude, sizeof Altitude, "%.1Lf", Event.Altitude);
+                                Lists[At + 1].push_back(When);
+                                Lists[At + 2].push_back(Altitude);
+                            }
+                        }
+                    });
+        // JSON: an array of each (a day may have none, or two near the poles); CSV: the
+        // values separated by spaces.
+        for (std::size_t Day = 0; Day < Days.size(); ++Day)
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::vector<std::string>& List = Lists[Day * 4 + k];
+                std::string Text;
+                for (const std::string& Each : List)
+                    Text += (Text.empty() ? "" : Format == TFormat::Json ? ", " : " ") +
+                            (Format == TFormat::Json && k != 2 ? JsonString(Each) : Each);
+                Sky[Day].push_back(Format == TFormat::Json ? TField{"[" + Text + "]", false} : TField{Text, true});
+            }
+    }
+    TTableWriter Table(Format, std::cout, Columns, 3);
     for (const phases::TDayPicture& Day : Days) {
         char Date[32], Age[40];
         std::snprintf(Date, sizeof Date, "%04u-%02u-%02u", unsigned{Month.Year}, unsigned{Month.Month}, unsigned{Day.Day});
         std::snprintf(Age, sizeof Age, "%.9Lf", Day.Age);
         const events::TPhaseName Name = events::DayPhaseName({Day.Noon - 0.5, Day.Noon + 0.5}, Phases);
-        Table.Row({{Date, true},
-                   {Age, false},
-                   {std::to_string(Day.Picture), false},
-                   {std::string(events::PhaseKey(Name)), true},
-                   {std::string(events::PhaseName(Name)), true},
-                   {PhaseFraction(Day), false}});
+        std::vector<TField> Row = {{Date, true},
+                                   {Age, false},
+                                   {std::to_string(Day.Picture), false},
+                                   {std::string(events::PhaseKey(Name)), true},
+                                   {std::string(events::PhaseName(Name)), true},
+                                   {PhaseFraction(Day), false}};
+        const std::vector<TField>& Extra = Sky.at(Day.Day - 1u);
+        Row.insert(Row.end(), Extra.begin(), Extra.end());
+        Table.Row(Row);
     }
     Table.Finish();
     return ExitOk;

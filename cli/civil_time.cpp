@@ -167,6 +167,20 @@ std::string TTimeScale::FormatInstant(rtl::TDateTime Dynamical) const
            (FKind == Kind::Universal ? std::string("Z") : OffsetText(t.Offset));
 }
 
+std::string TTimeScale::FormatInstantSeconds(rtl::TDateTime Dynamical) const
+{
+    if (FKind == Kind::Dynamical)
+        return FormatInstant(Dynamical);
+    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
+    const std::int32_t Offset = FZone->OffsetSeconds(Universal);
+    const timescale::TDayStep t =
+        timescale::RoundWithinDay(static_cast<long double>(Universal) + Offset / 86400.0L, 86400);
+    const auto OfDay = static_cast<int>(t.Step);
+    char Time[32];
+    std::snprintf(Time, sizeof Time, "T%02d:%02d:%02d", OfDay / 3600, OfDay / 60 % 60, OfDay % 60);
+    return DateText(DateOfDay(t.Day)) + Time + (FKind == Kind::Universal ? std::string("Z") : OffsetText(Offset));
+}
+
 std::string TTimeScale::FormatTimeOfDay(rtl::TDateTime Dynamical) const
 {
     const TShownTime t = Shown(Dynamical);

@@ -41,6 +41,9 @@ public:
     // (YYYY-MM-DD) that the zone skipped is refused as DaySpan does; a month or a year
     // that holds one simply has no instants on it.
     timescale::TDaySpan PeriodSpan(const TPeriod& From, const TPeriod& To) const;
+    // The span of a date as DaySpan gives it, but empty (Begin == End) for a day the
+    // zone skipped rather than refused: the days of a month or a year walked through.
+    timescale::TDaySpan DaySpanOrEmpty(const CalendarDate& Date) const { return Span(Date); }
 
     // How an instant is shown: its local date and time of day, to the minute with the
     // offset in force (TT: to a tenth of a second), rounded by timescale::RoundWithinDay
@@ -59,6 +62,10 @@ public:
     // (2026-12-24T04:28+03:00, 2026-12-24T01:28Z in UTC), or in TT to a tenth of a
     // second (2026-12-24T01:29:32.8 TT).
     std::string FormatInstant(rtl::TDateTime Dynamical) const;
+    // The same to the second, for the CSV and JSON tables (2026-12-24T04:28:13+03:00,
+    // 2026-12-24T01:28:13Z; TT as FormatInstant), rounded within its day the same way:
+    // its date is FormatInstant's.
+    std::string FormatInstantSeconds(rtl::TDateTime Dynamical) const;
     // The local time of day alone, "04:28" (TT: "01:29:32.8").
     std::string FormatTimeOfDay(rtl::TDateTime Dynamical) const;
     // The calendar date of a TT instant in this scale: the date FormatInstant shows.

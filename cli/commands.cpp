@@ -4,6 +4,7 @@
 
 #include "cli/astro_commands.h"
 #include "cli/event_commands.h"
+#include "cli/sky_commands.h"
 #ifdef LUNACAL_PLACES
 #include "cli/place_command.h"
 #endif
@@ -38,16 +39,66 @@ std::span<const Command> Commands()
 {
     static const std::string EventsDetails = std::string(SpanDetails) + std::string(ZoneDetails) +
         "--format tsv|csv|json   tsv (default): INSTANT<TAB>KEY<TAB>NAME<TAB>DISTANCE_KM a line;\n"
-        "            csv with a header row and json add the lit fraction (0..1).\n"
-        "INSTANT is ISO 8601 rounded to the minute with its offset (2026-12-24T04:28+03:00,\n"
-        "...Z in UTC); with --tz TT to 0.1 s (2026-12-24T01:29:32.8 TT). KEY is new,\n"
-        "first-quarter, full, last-quarter, perigee or apogee; a full or new moon nearer than\n"
-        "360000 km is a supermoon, one farther than 405000 km a micromoon, and NAME says so.\n";
+        "            csv with a header row and json add the lit fraction (0..1), and for an\n"
+        "            eclipse its type, magnitudes, gamma and contacts (as `eclipses` gives them).\n"
+        "--only KINDS  phases, apsides or eclipses, or several separated by commas\n"
+        "            (phases,eclipses); default: all three.\n"
+        "--place PLACE  coordinates or a name (as `place` takes them): csv and json add the\n"
+        "            local circumstances of each eclipse there (local_*); a place found by\n"
+        "            name brings its zone, the default of --tz.\n"
+        "INSTANT is ISO 8601 with its offset, rounded to the minute in tsv\n"
+        "(2026-12-24T04:28+03:00, ...Z in UTC) and to the second in csv and json\n"
+        "(2026-12-24T04:28:23+03:00); with --tz TT to 0.1 s (2026-12-24T01:29:32.8 TT). KEY is\n"
+        "new, first-quarter, full, last-quarter, perigee, apogee, lunar-eclipse or\n"
+        "solar-eclipse (at the greatest eclipse, the Moon's distance then); a full or new moon\n"
+        "nearer than 360000 km is a supermoon, one farther than 405000 km a micromoon, and\n"
+        "NAME says so.\n";
+    static const std::string PlaceOption =
+        "--place PLACE  where the Moon is watched from: LAT,LON[,HEIGHT] in degrees (north and\n"
+        "            east positive) and metres, 55°45′21″N 37°37′04″E, or a city's name\n"
+        "            (Москва, Moscow; see `place`), whose own zone is then the default of\n"
+        "            --tz; default: the principal location of the system's time zone.\n";
+    static const std::string RisesetDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) + PlaceOption +
+        "--format tsv|csv|json   tsv (default): INSTANT<TAB>KEY<TAB>NAME<TAB>AZIMUTH_DEG<TAB>ALTITUDE_DEG\n"
+        "            a line, every moonrise, transit and moonset in order; KEY moonrise, transit\n"
+        "            or moonset, NAME Восход Луны, Кульминация, Заход Луны; the azimuth (from\n"
+        "            north through east) at a rise or set, the altitude at a transit, one\n"
+        "            decimal, the other field empty. csv and json add the civil date, give the\n"
+        "            instants to the second, and for a day with no rise, no transit or no set\n"
+        "            a record first that says so: key no-moonrise, no-transit or no-moonset,\n"
+        "            its date, no instant, and sky up-all-day or down-all-day where the Moon\n"
+        "            neither rises nor sets that day.\n"
+        "Moonrise and moonset: the Moon's upper limb on a sea-level horizon with 34' of\n"
+        "refraction, the topocentric Moon (parallax); transit: the upper culmination, the\n"
+        "altitude of the centre without refraction.\n";
+    static const std::string EclipsesDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) +
+        "--place PLACE  coordinates or a name (as `place` takes them): add each eclipse as\n"
+        "            seen there; a place found by name brings its zone, the default of --tz.\n"
+        "--format tsv|csv|json   tsv (default): GREATEST<TAB>KEY<TAB>NAME<TAB>TYPE<TAB>MAGNITUDE<TAB>\n"
+        "            P1<TAB>U1<TAB>U2<TAB>U3<TAB>U4<TAB>P4 a line, the instants to the minute:\n"
+        "            KEY lunar-eclipse or solar-eclipse; TYPE penumbral, partial or total (lunar),\n"
+        "            partial, annular, total or hybrid (solar); MAGNITUDE the umbral one (lunar)\n"
+        "            or at the greatest eclipse (solar), 4 decimals; the contacts with the\n"
+        "            penumbra (P1, P4) and the umbra (U1..U4) of a lunar eclipse, empty where\n"
+        "            there are none (and for a solar eclipse). With --place then\n"
+        "            LOCAL_TYPE<TAB>VISIBILITY<TAB>LOCAL_MAGNITUDE<TAB>FIRST<TAB>MAXIMUM<TAB>LAST<TAB>ALTITUDE:\n"
+        "            VISIBILITY visible (some of it with the Sun, or the Moon, above the\n"
+        "            horizon), not-visible, or none (no solar eclipse there); the local type,\n"
+        "            magnitude and contacts of a solar eclipse; ALTITUDE the Sun's at the\n"
+        "            maximum, or the Moon's at the greatest eclipse, degrees. csv and json give\n"
+        "            the instants to the second and add the penumbral magnitude, gamma, the\n"
+        "            obscuration, the second and third contacts, a sunrise or sunset during the\n"
+        "            eclipse, and the lunation number.\n"
+        "The Earth's shadow by Danjon's rule (its radius enlarged by 1/85).\n";
     static const std::string DayDetails =
         "YYYY-MM-DD  a civil date of the zone (default: today there); a date the zone skipped\n"
         "            (Pacific/Apia's 2011-12-30) is refused.\n" + std::string(CivilZoneDetails) +
+        PlaceOption +
         "Prints the age at 12:00 TT and the picture as `month` does, the phase name, the lit\n"
-        "fraction, the distance, and the events of that civil day with their local times.\n";
+        "fraction, the distance, and the events of that civil day with their local times;\n"
+        "then at the place: the moonrise, transit (with the altitude) and moonset, or none\n"
+        "(and whether the Moon is up or down all day), the lunar days of the civil day, and\n"
+        "an eclipse of the day with its contacts and how it looks from there.\n";
     static const std::string IcsDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) +
         "-o, --output FILE.ics  the file to write ('-' for standard output), through a\n"
         "            temporary file, removed should the program be interrupted.\n"
@@ -77,11 +128,17 @@ std::span<const Command> Commands()
     static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
 #endif
     static const std::vector<Command> Table = {
-        {"month", "[YYYY-MM] [--format tsv|csv|json]", "the Moon's age at noon of each day and the picture the page shows",
+        {"month", "[YYYY-MM] [--format tsv|csv|json] [--place PLACE [--tz ZONE|UTC]]",
+         "the Moon's age at noon of each day and the picture the page shows",
          "YYYY-MM     the month (default: this month).\n"
          "--format    tsv (default): YYYY-MM-DD<TAB>AGE<TAB>PICTURE a line, the age at 12:00 TT in\n"
          "            days with 9 decimals, the picture 0..27; csv (with a header row) and json\n"
-         "            add the phase key and name of the day (TT) and the lit fraction at noon.\n",
+         "            add the phase key and name of the day (TT) and the lit fraction at noon.\n"
+         "--place PLACE  with csv or json: add each day's moonrise, transit, transit_altitude\n"
+         "            and moonset at the place (arrays in json: a day may have none or two),\n"
+         "            the civil days of --tz (default: the place's zone if found by name, else\n"
+         "            the system's), the instants to the second.\n"
+         "--tz ZONE   an IANA time zone or UTC, for --place.\n",
          RunMonth},
         {"age", "[INSTANT]", "the Moon's age in days at an instant (default: now)",
          "INSTANT     YYYY-MM-DD[THH:MM[:SS]], dynamical time (TT); with Z or an offset\n"
@@ -92,10 +149,15 @@ std::span<const Command> Commands()
          "INSTANT     YYYY-MM-DD[THH:MM[:SS]], dynamical time (TT). The right ascension is shown\n"
          "            in 0..360 degrees and in hours, minutes and seconds.\n",
          RunPosition},
-        {"events", "FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json]",
-         "the principal phases, perigees and apogees of a span, in order", EventsDetails, RunEvents},
-        {"day", "[YYYY-MM-DD] [--tz ZONE|UTC]", "one day: age, picture, phase name, lit fraction, distance, events",
-         DayDetails, RunDay},
+        {"events", "FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json] [--only KINDS] [--place PLACE]",
+         "the principal phases, perigees, apogees and eclipses of a span, in order", EventsDetails, RunEvents},
+        {"day", "[YYYY-MM-DD] [--tz ZONE|UTC] [--place PLACE]",
+         "one day: age, picture, phase, lit fraction, distance, events, rise and set, lunar day", DayDetails,
+         RunDay},
+        {"riseset", "FROM [TO] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]",
+         "every moonrise, transit and moonset of a span at a place, in order", RisesetDetails, RunRiseset},
+        {"eclipses", "FROM [TO] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]",
+         "the lunar and solar eclipses of a span with their circumstances", EclipsesDetails, RunEclipses},
 #ifdef LUNACAL_ICS
         {"ics", "FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed]", "an iCalendar file of the principal phases",
          IcsDetails, RunIcs},

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/eclipses.h"
 #include "astro/events.h"
 #include "astro/moon.h"
 #include "astro/phases.h"
@@ -17,6 +18,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/quote.h"
+#include "cli/sky_commands.h"
 #include "cli/table_output.h"
 #ifdef LUNACAL_ICS
 #include "cli/ics_export.h"
@@ -71,23 +73,90 @@ std::string EventTitle(const events::TMoonEvent& Event)
     return Title;
 }
 
+TEventKinds ParseEventKinds(const std::optional<std::string>& Option)
+{
+    if (!Option)
+        return {true, true, true};
+    TEventKinds Kinds{false, false, false};
+    std::string_view Rest = *Option;
+    for (;;) {
+        const std::size_t Comma = Rest.find(',');
+        const std::string_view Kind = Rest.substr(0, Comma);
+        if (Kind == "phases")
+            Kinds.Phases = true;
+        else if (Kind == "apsides")
+            Kinds.Apsides = true;
+        else if (Kind == "eclipses")
+            Kinds.Eclipses = true;
+        else
+            throw UsageError("bad --only " + QuoteArgument(*Option) +
+                             ": expected phases, apsides or eclipses, or several of them separated by commas");
+        if (Comma == std::string_view::npos)
+            break;
+        Rest.remove_prefix(Comma + 1);
+    }
+    return Kinds;
+}
+
 int RunEvents(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "--format"});
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "--format", "--only", "--place"});
     ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
     const TFormat Format = ParseFormat(Parsed.Value("--format"));
-    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"));
+    const TEventKinds Kinds = ParseEventKinds(Parsed.Value("--only"));
+    // A place only for the local circumstances of the solar eclipses.
+    const std::optional<std::string> PlaceArgument = Parsed.Value("--place");
+    const std::optional<places::TPlace> Place =
+        PlaceArgument ? std::optional<places::TPlace>(CommandPlace(PlaceArgument)) : std::nullopt;
+    const std::optional<horizon::TObserver> Observer =
+        Place ? std::optional<horizon::TObserver>(ObserverOf(*Place)) : std::nullopt;
+    const TTimeScale Scale =
+        Place ? PlaceScale(Parsed.Value("--tz"), *Place, true) : TTimeScale::FromOption(Parsed.Value("--tz"));
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
-    TTableWriter Table(Format, std::cout, {"instant", "key", "name", "distance_km", "illumination"}, 4);
+    std::vector<std::string_view> Columns = {"instant", "key", "name", "distance_km", "illumination"};
+    if (Kinds.Eclipses) {
+        const std::vector<std::string_view> Extra = EclipseColumns(Observer.has_value());
+        Columns.insert(Columns.end(), Extra.begin(), Extra.end());
+    }
+    TTableWriter Table(Format, std::cout, Columns, 4);
+    const auto Shown = [&](rtl::TDateTime Instant) {
+        return Format == TFormat::Tsv ? Scale.FormatInstant(Instant) : Scale.FormatInstantSeconds(Instant);
+    };
     // Each part as it is found; the progress line kept below the lines on a terminal.
     TProgress Progress;
     const bool OutputOnTerminal = isatty(STDOUT_FILENO) == 1;
-    StreamEvents(Span, TEventSet::All, Format != TFormat::Tsv, [&](const TEventChunk& Chunk) {
-        if (OutputOnTerminal && !Chunk.Events.empty())
+    const auto Consume = [&](const TEventChunk& Chunk) {
+        if (OutputOnTerminal && !(Chunk.Events.empty() && Chunk.Eclipses.empty()))
             Progress.Hide();
-        for (std::size_t i = 0; i < Chunk.Events.size(); ++i) {
+        // The events and the eclipses merged by their instants, an eclipse after the
+        // full or new moon of the same instant.
+        std::size_t e = 0;
+        for (std::size_t i = 0; i <= Chunk.Events.size(); ++i) {
+            for (; e < Chunk.Eclipses.size() &&
+                   (i == Chunk.Events.size() || Chunk.Eclipses[e].Greatest < Chunk.Events[i].Instant);
+                 ++e) {
+                const eclipses::TEclipse& Eclipse = Chunk.Eclipses[e];
+                moon::TCelestialPosition Moon{};
+                moon::MoonPosition(Eclipse.Greatest, Moon);
+                std::vector<TField> Row = {{Shown(Eclipse.Greatest), true},
+                                           {std::string(eclipses::EclipseKey(Eclipse.Kind)), true},
+                                           {std::string(eclipses::EclipseName(Eclipse.Kind, Eclipse.Type)), true},
+                                           {Kilometres(Moon.Distance), false}};
+                if (Format != TFormat::Tsv) {
+                    Row.push_back({Fixed(events::Illumination(Eclipse.Greatest).Fraction, 4), false});
+                    const std::vector<TField> Fields =
+                        EclipseFields(Eclipse, Scale, Format, Observer ? &*Observer : nullptr);
+                    Row.insert(Row.end(), Fields.begin(), Fields.end());
+                }
+                Table.Row(Row);
+            }
+            if (i == Chunk.Events.size())
+                break;
             const events::TMoonEvent& Event = Chunk.Events[i];
-            std::vector<TField> Row = {{Scale.FormatInstant(Event.Instant), true},
+            const bool Apsis = Event.Kind == events::TEventKind::Perigee || Event.Kind == events::TEventKind::Apogee;
+            if (!(Apsis ? Kinds.Apsides : Kinds.Phases))
+                continue;
+            std::vector<TField> Row = {{Shown(Event.Instant), true},
                                        {std::string(events::EventKey(Event.Kind)), true},
                                        {EventTitle(Event), true},
                                        {Kilometres(Event.Distance), false}};
@@ -99,16 +168,19 @@ int RunEvents(std::span<const std::string> Args)
         if (!std::cout)
             throw std::runtime_error("cannot write the output");
         Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
-    });
+    };
+    StreamEvents(Span, Kinds.Apsides ? TEventSet::All : TEventSet::PrincipalPhases, Format != TFormat::Tsv, Consume,
+                 Kinds.Eclipses);
     Table.Finish();
     return ExitOk;
 }
 
 int RunDay(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--tz"});
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "--place"});
     ExpectPositional(Parsed, 0, 1, "");
-    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
+    const places::TPlace Place = CommandPlace(Parsed.Value("--place"));
+    const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
     const CalendarDate Date = Parsed.Positional.empty() ? Scale.LocalDate(timescale::UniversalToDynamical(NowUniversal()))
                                                         : ParseDate(Parsed.Positional[0]);
     // The age and the picture as the page and `month` show them: at 12:00 TT, with the
@@ -133,6 +205,9 @@ int RunDay(std::span<const std::string> Args)
         std::printf("event:        %s\t%s\t%s\t%s\n", Scale.FormatInstant(Event.Instant).c_str(),
                     std::string(events::EventKey(Event.Kind)).c_str(), EventTitle(Event).c_str(),
                     Kilometres(Event.Distance).c_str());
+    // The Moon over the place that day: its rise, transit and set, the lunar days, the
+    // eclipses.
+    std::fputs(DaySkyText(Scale, Date, Place).c_str(), stdout);
     std::fflush(stdout);
     if (std::ferror(stdout))
         throw std::runtime_error("cannot write the output");
@@ -142,13 +217,17 @@ int RunDay(std::span<const std::string> Args)
 #ifdef LUNACAL_ICS
 int RunIcs(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output"}, {"--timed"});
+    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output", "--only"}, {"--timed"});
     ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
     if (Parsed.Value("-o") && Parsed.Value("--output"))
         throw UsageError("option -o given twice (as --output)");
     const std::optional<std::string> Output = Parsed.Value("-o") ? Parsed.Value("-o") : Parsed.Value("--output");
     if (!Output)
         throw UsageError("missing option: -o FILE.ics");
+    const TEventKinds Kinds = ParseEventKinds(Parsed.Value("--only"));
+    if (Parsed.Value("--only") && Kinds.Apsides)
+        throw UsageError("bad --only " + QuoteArgument(*Parsed.Value("--only")) +
+                         ": a calendar holds phases and eclipses, not apsides");
     const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
     const TIcsCalendar Calendar(Scale, Parsed.Flag("--timed"));
@@ -161,11 +240,23 @@ int RunIcs(std::span<const std::string> Args)
     std::string Text;
     bool Begun = false;
     StreamEvents(Span, TEventSet::PrincipalPhases, false, [&](const TEventChunk& Chunk) {
-        for (const events::TMoonEvent& Phase : Chunk.Events) {
+        // The phases and the eclipses in the order of their instants.
+        std::size_t e = 0;
+        for (std::size_t i = 0; i <= Chunk.Events.size(); ++i) {
+            for (; e < Chunk.Eclipses.size() &&
+                   (i == Chunk.Events.size() || Chunk.Eclipses[e].Greatest < Chunk.Events[i].Instant);
+                 ++e) {
+                if (!Begun)
+                    Text = TIcsCalendar::Begin();
+                Begun = true;
+                Text += Calendar.Eclipse(Chunk.Eclipses[e]);
+            }
+            if (i == Chunk.Events.size() || !Kinds.Phases)
+                continue;
             if (!Begun)
                 Text = TIcsCalendar::Begin();
             Begun = true;
-            Text += Calendar.Event(Phase);
+            Text += Calendar.Event(Chunk.Events[i]);
         }
         if (!Text.empty()) {
             if (OutputOnTerminal)
@@ -174,10 +265,12 @@ int RunIcs(std::span<const std::string> Args)
             Text.clear();
         }
         Progress.Update(Chunk.Done, YearOf(Chunk.To - 0.5));
-    });
+    }, Kinds.Eclipses);
     if (!Begun) {
         const std::string& Last = Parsed.Positional.back();
-        throw std::runtime_error("no principal phase of the Moon falls in " + QuoteArgument(Parsed.Positional[0]) +
+        throw std::runtime_error(std::string(Kinds.Phases ? "no principal phase of the Moon" : "no eclipse") +
+                                 (Kinds.Phases && Kinds.Eclipses ? " or eclipse" : "") + " falls in " +
+                                 QuoteArgument(Parsed.Positional[0]) +
                                  (Parsed.Positional.size() > 1 ? " to " + QuoteArgument(Last) : std::string()) +
                                  " (" + Scale.Name() + "): a calendar needs an event, nothing was written");
     }

@@ -2,6 +2,7 @@
 // apogees of a span, one day told in full, and an iCalendar file of the phases.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,10 +14,16 @@ namespace cli {
 // (суперлуние)", "Новолуние (микролуние)", "Перигей".
 std::string EventTitle(const events::TMoonEvent& Event);
 
-// events FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json]
+// The kinds of events of --only phases,apsides,eclipses (comma-separated); none: all.
+struct TEventKinds {
+    bool Phases, Apsides, Eclipses;
+};
+TEventKinds ParseEventKinds(const std::optional<std::string>& Option);
+
+// events FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json] [--only KINDS] [--place PLACE]
 int RunEvents(std::span<const std::string> Args);
 
-// day [YYYY-MM-DD] [--tz ZONE|UTC]
+// day [YYYY-MM-DD] [--tz ZONE|UTC] [--place PLACE]
 int RunDay(std::span<const std::string> Args);
 
 #ifdef LUNACAL_ICS

@@ -18,15 +18,40 @@ struct TPart {
     rtl::TDateTime From, To;
 };
 
-TEventChunk Work(const TPart& Part, const timescale::TDaySpan& Span, TEventSet Set, bool Lit)
+// The eclipses of a part from its own phases: eclipses::Eclipses(From, To) without
+// finding them again. The greatest eclipse lies within a day of its full or new moon,
+// so the phases of a day on either side of the part hold the rest.
+std::vector<eclipses::TEclipse> PartEclipses(const TPart& Part, const std::vector<events::TMoonEvent>& Events)
+{
+    std::vector<events::TMoonEvent> Phases;
+    if (Part.From > events::FirstInstant)
+        Phases = events::PrincipalPhases(std::max(events::FirstInstant, Part.From - 1.0), Part.From);
+    Phases.insert(Phases.end(), Events.begin(), Events.end());
+    if (Part.To < events::LastInstant) {
+        const std::vector<events::TMoonEvent> After =
+            events::PrincipalPhases(Part.To, std::min(events::LastInstant, Part.To + 1.0));
+        Phases.insert(Phases.end(), After.begin(), After.end());
+    }
+    std::vector<eclipses::TEclipse> Found = eclipses::EclipsesOf(Phases);
+    std::erase_if(Found,
+                  [&](const eclipses::TEclipse& e) { return !(e.Greatest >= Part.From && e.Greatest < Part.To); });
+    std::stable_sort(Found.begin(), Found.end(), [](const eclipses::TEclipse& a, const eclipses::TEclipse& b) {
+        return a.Greatest < b.Greatest;
+    });
+    return Found;
+}
+
+TEventChunk Work(const TPart& Part, const timescale::TDaySpan& Span, TEventSet Set, bool Lit, bool WithEclipses)
 {
     TEventChunk Chunk{Set == TEventSet::All ? events::MoonEvents(Part.From, Part.To)
                                             : events::PrincipalPhases(Part.From, Part.To),
-                      {}, Part.From, Part.To,
+                      {}, {}, Part.From, Part.To,
                       Span.End > Span.Begin ? (Part.To - Span.Begin) / (Span.End - Span.Begin) : 1.0};
     if (Lit)
         for (const events::TMoonEvent& Event : Chunk.Events)
             Chunk.Lit.push_back(events::Illumination(Event.Instant).Fraction);
+    if (WithEclipses)
+        Chunk.Eclipses = PartEclipses(Part, Chunk.Events);
     return Chunk;
 }
 
@@ -34,8 +59,8 @@ TEventChunk Work(const TPart& Part, const timescale::TDaySpan& Span, TEventSet S
 class TWorkers {
 public:
     TWorkers(const std::vector<TPart>& Parts, const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
-             unsigned Count)
-        : FParts(Parts), FSpan(Span), FSet(Set), FLit(Lit), FAhead(2 * Count)
+             bool WithEclipses, unsigned Count)
+        : FParts(Parts), FSpan(Span), FSet(Set), FLit(Lit), FEclipses(WithEclipses), FAhead(2 * Count)
     {
         // The signals that end the process are taken by the thread that writes the
         // output (see TOutputFile), never by a worker.
@@ -85,7 +110,7 @@ private:
                 i = FNext++;
             }
             try {
-                TEventChunk Chunk = Work(FParts[i], FSpan, FSet, FLit);
+                TEventChunk Chunk = Work(FParts[i], FSpan, FSet, FLit, FEclipses);
                 const std::lock_guard Lock(FMutex);
                 FDone.emplace(i, std::move(Chunk));
             } catch (...) {
@@ -115,6 +140,7 @@ private:
     const timescale::TDaySpan FSpan;
     const TEventSet FSet;
     const bool FLit;
+    const bool FEclipses;
     const std::size_t FAhead;  // parts worked out ahead of the one handed over
     std::mutex FMutex;
     std::condition_variable FReady, FRoom;
@@ -128,7 +154,7 @@ private:
 }  // namespace
 
 void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
-                  const std::function<void(const TEventChunk&)>& Consume)
+                  const std::function<void(const TEventChunk&)>& Consume, bool WithEclipses)
 {
     std::vector<TPart> Parts;
     for (rtl::TDateTime From = Span.Begin;;) {
@@ -141,10 +167,11 @@ void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
     const unsigned Processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     if (Parts.size() == 1 || Processors == 1) {
         for (const TPart& Part : Parts)
-            Consume(Work(Part, Span, Set, Lit));
+            Consume(Work(Part, Span, Set, Lit, WithEclipses));
         return;
     }
-    TWorkers Workers(Parts, Span, Set, Lit, static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
+    TWorkers Workers(Parts, Span, Set, Lit, WithEclipses,
+                     static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
     for (std::size_t i = 0; i < Parts.size(); ++i)
         Consume(Workers.Take(i));
 }

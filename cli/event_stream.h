@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "astro/eclipses.h"
 #include "astro/events.h"
 #include "astro/timescale.h"
 
@@ -16,6 +17,10 @@ enum class TEventSet { PrincipalPhases, All };
 struct TEventChunk {
     std::vector<events::TMoonEvent> Events;  // in order, From <= Instant < To
     std::vector<rtl::Extended> Lit;          // the lit fraction at each, when asked for
+    // When asked for, the eclipses whose greatest eclipse falls in From <= Greatest < To,
+    // in order: those eclipses::Eclipses(From, To) finds, from the part's own full and
+    // new moons and those within a day outside it.
+    std::vector<eclipses::TEclipse> Eclipses;
     rtl::TDateTime From, To;                 // TT
     double Done;                             // the fraction of the span up to To
 };
@@ -29,6 +34,6 @@ struct TEventChunk {
 // An exception from the work or from Consume ends it all and is passed on.
 inline constexpr rtl::TDateTime ChunkDays = 4 * 365.25;
 void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
-                  const std::function<void(const TEventChunk&)>& Consume);
+                  const std::function<void(const TEventChunk&)>& Consume, bool WithEclipses = false);
 
 }  // namespace cli

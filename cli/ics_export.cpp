@@ -3,10 +3,13 @@
 #include <dlfcn.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 #include <libical/ical.h>
@@ -181,38 +184,48 @@ std::string TIcsCalendar::End()
     return "END:VCALENDAR\r\n";
 }
 
-std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
+namespace {
+
+// The start and the end of an event as properties: all-day on the civil day of Instant,
+// or timed from the minute shown of Instant to that of Until (one minute past Instant
+// without one). Empty past the year 9999.
+struct TWhen {
+    std::string Start, End;
+};
+
+TWhen When(const TTimeScale& Scale, bool Timed, rtl::TDateTime Instant, const std::optional<rtl::TDateTime>& Until)
+{
+    TWhen Result;
+    if (Timed) {
+        // At the minute the summary shows, as clients show no seconds.
+        const std::int64_t Seconds = ShownSecondsUtc(Scale.FormatInstant(Instant));
+        const std::int64_t Last = Until ? std::max(Seconds + 60, ShownSecondsUtc(Scale.FormatInstant(*Until)))
+                                        : Seconds + 60;
+        const std::string Start = UtcValue(Seconds), End = UtcValue(Last);
+        Result.End = End.empty() ? "DURATION:PT" + std::to_string((Last - Seconds) / 60) + "M" : "DTEND:" + End;
+        Result.Start = Start.empty() ? "" : "DTSTART:" + Start;
+    } else {
+        const CalendarDate Day = Scale.LocalDate(Instant);
+        const std::string Next = DateValue(DateOfDay(DayOfDate(Day.Year, Day.Month, Day.Day) + 1));
+        Result.End = Next.empty() ? "DURATION:P1D" : "DTEND;VALUE=DATE:" + Next;
+        Result.Start = DateValue(Day).empty() ? "" : "DTSTART;VALUE=DATE:" + DateValue(Day);
+    }
+    return Result;
+}
+
+std::string UtcSecondText(rtl::TDateTime Dynamical)
+{
+    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
+    return UtcText(std::llround(static_cast<long double>(Universal) * 86400.0L));
+}
+
+}  // namespace
+
+std::string TIcsCalendar::Component(const std::string& Uid, const std::string& Start, const std::string& End,
+                                    const std::string& Summary, const std::string& Description,
+                                    const char* Category) const
 {
     const TLibical& Ical = Libical();
-    const std::string Uid =
-        std::string(events::EventKey(Phase.Kind)) + "-" + std::to_string(Phase.Number) + "@lunacal.github.io";
-    const std::string Shown = FScale.FormatInstant(Phase.Instant);
-    const std::string Summary = EventTitle(Phase) + " " + FScale.FormatTimeOfDay(Phase.Instant);
-    // The instant to the second, in UT (RFC 5545's UTC), after the minute shown.
-    const rtl::TDateTime Universal = timescale::DynamicalToUniversal(Phase.Instant);
-    const std::string Description = EventTitle(Phase) + ": " + Shown + " (" + FScale.Name() + "), " +
-                                    UtcText(std::llround(static_cast<long double>(Universal) * 86400.0L)) + ", " +
-                                    std::to_string(std::llround(Phase.Distance)) + " km";
-
-    // The start, and an end past it: DTEND, or where that would be the year 10000 the
-    // same length as DURATION.
-    std::string Start, End;
-    if (FTimed) {
-        // At the minute the summary shows, as clients show no seconds; one minute long.
-        const std::int64_t Seconds = ShownSecondsUtc(Shown);
-        Start = UtcValue(Seconds);
-        const std::string Until = UtcValue(Seconds + 60);
-        End = Until.empty() ? "DURATION:PT1M" : "DTEND:" + Until;
-        Start = Start.empty() ? "" : "DTSTART:" + Start;
-    } else {
-        const CalendarDate Day = FScale.LocalDate(Phase.Instant);
-        const std::string Next = DateValue(DateOfDay(DayOfDate(Day.Year, Day.Month, Day.Day) + 1));
-        End = Next.empty() ? "DURATION:P1D" : "DTEND;VALUE=DATE:" + Next;
-        Start = DateValue(Day).empty() ? "" : "DTSTART;VALUE=DATE:" + DateValue(Day);
-    }
-    if (Start.empty())
-        throw std::runtime_error("an event outside the years 0001..9999: " + Shown);
-
     TComponent Event(Checked(Ical.icalcomponent_new_vevent()));
     const auto Add = [&](icalproperty* Property) { Ical.icalcomponent_add_property(Event.get(), Checked(Property)); };
     Add(Ical.icalproperty_new_uid(Uid.c_str()));
@@ -221,7 +234,7 @@ std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
     Add(Ical.icalproperty_new_from_string(End.c_str()));
     Add(Ical.icalproperty_new_summary(Summary.c_str()));
     Add(Ical.icalproperty_new_description(Description.c_str()));
-    Add(Ical.icalproperty_new_categories("Фазы Луны"));
+    Add(Ical.icalproperty_new_categories(Category));
     Add(Ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     char* Text = Ical.icalcomponent_as_ical_string_r(Event.get());
     if (Text == nullptr)
@@ -229,6 +242,53 @@ std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
     std::string Result(Text);
     std::free(Text);
     return Result;
+}
+
+std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
+{
+    const std::string Uid =
+        std::string(events::EventKey(Phase.Kind)) + "-" + std::to_string(Phase.Number) + "@lunacal.github.io";
+    const std::string Shown = FScale.FormatInstant(Phase.Instant);
+    const std::string Summary = EventTitle(Phase) + " " + FScale.FormatTimeOfDay(Phase.Instant);
+    // The instant to the second, in UT (RFC 5545's UTC), after the minute shown.
+    const std::string Description = EventTitle(Phase) + ": " + Shown + " (" + FScale.Name() + "), " +
+                                    UtcSecondText(Phase.Instant) + ", " +
+                                    std::to_string(std::llround(Phase.Distance)) + " km";
+    // The start, and an end past it: DTEND, or where that would be the year 10000 the
+    // same length as DURATION.
+    const TWhen At = When(FScale, FTimed, Phase.Instant, std::nullopt);
+    if (At.Start.empty())
+        throw std::runtime_error("an event outside the years 0001..9999: " + Shown);
+    return Component(Uid, At.Start, At.End, Summary, Description, "Фазы Луны");
+}
+
+std::string TIcsCalendar::Eclipse(const eclipses::TEclipse& Eclipse) const
+{
+    const std::string Name(eclipses::EclipseName(Eclipse.Kind, Eclipse.Type));
+    const std::string Uid =
+        std::string(eclipses::EclipseKey(Eclipse.Kind)) + "-" + std::to_string(Eclipse.Lunation) + "@lunacal.github.io";
+    const std::string Shown = FScale.FormatInstant(Eclipse.Greatest);
+    const std::string Summary = Name + " " + FScale.FormatTimeOfDay(Eclipse.Greatest);
+    char Magnitude[32];
+    std::snprintf(Magnitude, sizeof Magnitude, "%.4Lf", Eclipse.Magnitude);
+    std::string Description = Name + ": " + Shown + " (" + FScale.Name() + "), " + UtcSecondText(Eclipse.Greatest) +
+                              ", " + std::string(eclipses::EclipseTypeKey(Eclipse.Type)) + ", magnitude " + Magnitude;
+    const bool Lunar = Eclipse.Kind == eclipses::TEclipseKind::Lunar;
+    if (Lunar) {
+        const std::pair<const char*, const std::optional<rtl::TDateTime>*> Contacts[] = {
+            {"P1", &Eclipse.P1}, {"U1", &Eclipse.U1}, {"U2", &Eclipse.U2},
+            {"U3", &Eclipse.U3}, {"U4", &Eclipse.U4}, {"P4", &Eclipse.P4}};
+        for (const auto& [Contact, Instant] : Contacts)
+            if (*Instant)
+                Description += std::string(Contact == std::string_view("P1") ? "; " : ", ") + Contact + " " +
+                               FScale.FormatInstant(**Instant);
+    }
+    // A lunar eclipse from its first contact to its last, whatever the mode.
+    const TWhen At = Lunar ? When(FScale, true, Eclipse.P1.value_or(Eclipse.Greatest), Eclipse.P4)
+                           : When(FScale, FTimed, Eclipse.Greatest, std::nullopt);
+    if (At.Start.empty())
+        throw std::runtime_error("an event outside the years 0001..9999: " + Shown);
+    return Component(Uid, At.Start, At.End, Summary, Description, "Затмения");
 }
 
 }  // namespace cli

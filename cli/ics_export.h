@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "astro/eclipses.h"
 #include "astro/events.h"
 #include "cli/civil_time.h"
 
@@ -26,9 +27,18 @@ public:
 
     static std::string Begin();
     std::string Event(const events::TMoonEvent& Phase) const;
+    // An eclipse: a lunar one timed from its first contact to its last (P1 to P4, at
+    // the minutes shown, in UTC) in either mode; a solar one as a phase is, at its
+    // greatest eclipse. The summary is its name and the local time of its greatest
+    // eclipse, the description its type, magnitude and (lunar) contacts; the UID its
+    // kind and lunation number ("lunar-eclipse-327@lunacal.github.io").
+    std::string Eclipse(const eclipses::TEclipse& Eclipse) const;
     static std::string End();
 
 private:
+    std::string Component(const std::string& Uid, const std::string& Start, const std::string& End,
+                          const std::string& Summary, const std::string& Description, const char* Category) const;
+
     const TTimeScale& FScale;
     bool FTimed;
     std::string FStamp;  // DTSTAMP, the time of the export

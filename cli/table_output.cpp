@@ -82,6 +82,9 @@ void TTableWriter::Row(const std::vector<TField>& Fields)
             Header();
         for (std::size_t i = 0; i < Fields.size(); ++i)
             FOut << (i ? "," : "") << CsvField(Fields[i].Text);
+        // A row of fewer fields (an event that is no eclipse) leaves the rest empty.
+        for (std::size_t i = Fields.size(); i < FColumns.size(); ++i)
+            FOut << ",";
         FOut << "\r\n";
         break;
     case TFormat::Json:

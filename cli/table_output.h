@@ -21,7 +21,9 @@ struct TField {
 };
 
 // Writes rows of fields under the columns given (the CSV header, the JSON keys). TSV
-// shows the first TsvFields of each row with no header; CSV and JSON every field.
+// shows the first TsvFields of each row with no header; CSV and JSON every field. A row
+// may have fewer fields than there are columns: CSV leaves the rest empty, JSON's
+// object has the keys of the fields given.
 class TTableWriter {
 public:
     TTableWriter(TFormat Format, std::ostream& Out, std::vector<std::string_view> Columns, std::size_t TsvFields);

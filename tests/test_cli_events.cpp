@@ -103,23 +103,34 @@ TEST(CliEvents, SpansFromAYearToADay)
 
 TEST(CliEvents, CsvAndJson)
 {
+    // The instants to the second (the full moon of 2026-12-24 01:28:23 UT, which the
+    // TSV shows as 01:28, the perigee of 08:33:42 shown as 08:34); the columns of the
+    // eclipses left empty for the other events, or left out with --only.
     const ProgramResult Csv = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv"});
     ASSERT_EQ(Csv.ExitCode, 0) << Csv.Err;
     EXPECT_EQ(Csv.Out,
+              "instant,key,name,distance_km,illumination,type,magnitude,penumbral_magnitude,gamma,p1,u1,u2,u3,u4,p4\r\n"
+              "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989,,,,,,,,,,\r\n"
+              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977,,,,,,,,,,\r\n");
+    EXPECT_EQ(Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv", "--only", "phases,apsides"}).Out,
               "instant,key,name,distance_km,illumination\r\n"
-              "2026-12-24T01:28Z,full,Полнолуние (суперлуние),356740,0.9989\r\n"
-              "2026-12-24T08:34Z,perigee,Перигей,356651,0.9977\r\n");
+              "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989\r\n"
+              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977\r\n");
     const ProgramResult Json = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "json"});
     EXPECT_EQ(Json.Out,
               "[\n"
-              "  {\"instant\": \"2026-12-24T01:28Z\", \"key\": \"full\", \"name\": \"Полнолуние (суперлуние)\", "
+              "  {\"instant\": \"2026-12-24T01:28:23Z\", \"key\": \"full\", \"name\": \"Полнолуние (суперлуние)\", "
               "\"distance_km\": 356740, \"illumination\": 0.9989},\n"
-              "  {\"instant\": \"2026-12-24T08:34Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
+              "  {\"instant\": \"2026-12-24T08:33:42Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
               "\"distance_km\": 356651, \"illumination\": 0.9977}\n"
               "]\n");
+    // In a zone, with its offset.
+    EXPECT_EQ(Cli({"events", "2026-12-24", "--tz", "Europe/Moscow", "--format", "json", "--only", "phases"}).Out,
+              "[\n  {\"instant\": \"2026-12-24T04:28:23+03:00\", \"key\": \"full\", \"name\": \"Полнолуние "
+              "(суперлуние)\", \"distance_km\": 356740, \"illumination\": 0.9989}\n]\n");
     // No events: an empty array, a header alone.
     EXPECT_EQ(Cli({"events", "2021-08-21", "--tz", "Etc/GMT+12", "--format", "json"}).Out, "[]\n");
-    EXPECT_EQ(Cli({"events", "2021-08-21", "--tz", "Etc/GMT+12", "--format", "csv"}).Out,
+    EXPECT_EQ(Cli({"events", "2021-08-21", "--tz", "Etc/GMT+12", "--format", "csv", "--only", "phases,apsides"}).Out,
               "instant,key,name,distance_km,illumination\r\n");
 
     // month: the default TSV stays as it was; CSV and JSON add the day's phase and the
@@ -139,7 +150,9 @@ TEST(CliEvents, CsvAndJson)
 
 TEST(CliEvents, DayTellsItAll)
 {
-    const ProgramResult Day = Cli({"day", "2026-12-24", "--tz", "Europe/Moscow"});
+    // Then the Moon over the place (the program's own output, kept to catch a change;
+    // the rise, transit and set are those of `riseset`, checked there).
+    const ProgramResult Day = Cli({"day", "2026-12-24", "--tz", "Europe/Moscow", "--place", "55.7558,37.6173"});
     ASSERT_EQ(Day.ExitCode, 0) << Day.Err;
     EXPECT_EQ(Day.Out,
               "date:         2026-12-24 (Europe/Moscow)\n"
@@ -149,7 +162,13 @@ TEST(CliEvents, DayTellsItAll)
               "illuminated:  99.6 % at 12:00 TT, waning\n"
               "distance:     356672 km at 12:00 TT\n"
               "event:        2026-12-24T04:28+03:00\tfull\tПолнолуние (суперлуние)\t356740\n"
-              "event:        2026-12-24T11:34+03:00\tperigee\tПеригей\t356651\n");
+              "event:        2026-12-24T11:34+03:00\tperigee\tПеригей\t356651\n"
+              "place:        55.7558, 37.6173\n"
+              "moonrise:     2026-12-24T15:53+03:00\tazimuth 37.9°\n"
+              "transit:      2026-12-24T00:18+03:00\taltitude 61.2°\n"
+              "moonset:      2026-12-24T09:55+03:00\tazimuth 323.3°\n"
+              "lunar day:    16 from 2026-12-23T14:33+03:00 to 2026-12-24T15:53+03:00\n"
+              "lunar day:    17 from 2026-12-24T15:53+03:00 to 2026-12-25T17:32+03:00\n");
     // The age and picture are those `month` prints for the day.
     EXPECT_NE(Cli({"month", "2026-12"}).Out.find("2026-12-24\t15.278921479\t14\n"), std::string::npos);
     // An ordinary day between the phases.
@@ -196,7 +215,7 @@ TEST(CliEvents, AgeTakesAnOffsetAndSaysTheScale)
 
 TEST(CliEvents, EveryCommandHasItsOwnHelp)
 {
-    for (const char* Command : {"month", "age", "position", "events", "day", "ics"}) {
+    for (const char* Command : {"month", "age", "position", "events", "day", "ics", "riseset", "eclipses"}) {
         for (const std::vector<std::string>& Args :
              {std::vector<std::string>{Command, "--help"}, std::vector<std::string>{"help", Command}}) {
             const ProgramResult Help = Cli(Args);
@@ -288,7 +307,9 @@ TEST(CliIcs, ParsesBackWithStableUids)
         "        print(name[-8:], e['UID'], e['DTSTART'].dt.isoformat())\n";
     const ProgramResult Python = RunProgram("/usr/bin/python3", {"-c", Script, Year, December, Timed});
     ASSERT_EQ(Python.ExitCode, 0) << Python.Err;
-    EXPECT_EQ(Count(Python.Out, "2026.ics "), 50u) << Python.Out;
+    // 50 phases and the 4 eclipses of 2026.
+    EXPECT_EQ(Count(Python.Out, "2026.ics "), 54u) << Python.Out;
+    EXPECT_EQ(Count(Python.Out, "-eclipse-"), 4u) << Python.Out;
     for (const std::string& Uid : Uids) {
         EXPECT_NE(Python.Out.find("2026.ics " + Uid + " "), std::string::npos) << Uid;
         EXPECT_NE(Python.Out.find("6-12.ics " + Uid + " "), std::string::npos) << Uid;
@@ -297,9 +318,9 @@ TEST(CliIcs, ParsesBackWithStableUids)
     // At the minute its summary shows (the instant to the second is in its description).
     EXPECT_NE(Python.Out.find("imed.ics full-333@lunacal.github.io 2026-12-24T01:28:00+00:00"), std::string::npos)
         << Python.Out;
-    // As many events as `events` prints principal phases.
+    // As many events as `events` prints principal phases and eclipses.
     const std::string Printed = Cli({"events", "2026", "--tz", "Europe/Moscow"}).Out;
-    EXPECT_EQ(Count(Printed, "\n") - Count(Printed, "\tperigee\t") - Count(Printed, "\tapogee\t"), 50u);
+    EXPECT_EQ(Count(Printed, "\n") - Count(Printed, "\tperigee\t") - Count(Printed, "\tapogee\t"), 54u);
     for (const std::string& Path : {Year, December, Timed})
         std::remove(Path.c_str());
 }
@@ -383,7 +404,7 @@ std::vector<std::pair<std::string, std::string>> PrintedPhases(const std::vector
     for (std::string Line; std::getline(In, Line);) {
         const std::size_t Tab = Line.find('\t');
         const std::string Key = Line.substr(Tab + 1, Line.find('\t', Tab + 1) - Tab - 1);
-        if (Key != "perigee" && Key != "apogee")
+        if (Key != "perigee" && Key != "apogee" && Key.find("-eclipse") == std::string::npos)
             Phases.emplace_back(Line.substr(0, Tab), Key);
     }
     return Phases;
@@ -439,7 +460,8 @@ TEST(CliIcs, EveryYearFromOneTo9999ReadsBack)
         for (const bool Timed : {false, true}) {
             SCOPED_TRACE(Year + (Timed ? " --timed" : ""));
             const std::string Path = TempPath(Year + (Timed ? "-timed.ics" : ".ics"));
-            std::vector<std::string> Args = {"ics", Year, "-o", Path, "--tz", "UTC"};
+            // The phases (the eclipses are read back in test_cli_sky).
+            std::vector<std::string> Args = {"ics", Year, "-o", Path, "--tz", "UTC", "--only", "phases"};
             if (Timed)
                 Args.push_back("--timed");
             const ProgramResult Written = Cli(Args);
@@ -470,13 +492,18 @@ TEST(CliIcs, TimedEventsStartAtTheMinuteOfTheirTitle)
         const std::string Path = TempPath("timed-title.ics");
         const ProgramResult Written = Cli({"ics", "2026", "-o", Path, "--tz", Zone, "--timed"});
         ASSERT_EQ(Written.ExitCode, 0) << Written.Err;
+        // The phases and the solar eclipses; a lunar eclipse lasts from its first
+        // contact to its last (test_cli_sky).
         const std::vector<std::string> Lines =
             PythonEvents(Path,
-                         "start.astimezone(zoneinfo.ZoneInfo('" + Zone +
+                         "*(('lunar',) if str(e['UID']).startswith('lunar-eclipse') else "
+                         "(start.astimezone(zoneinfo.ZoneInfo('" + Zone +
                              "')).strftime('%H:%M:%S') == str(e['SUMMARY'])[-5:] + ':00', "
-                             "(end - start).total_seconds(), sep='|'",
+                             "(end - start).total_seconds())), sep='|'",
                          "import zoneinfo\n");
-        EXPECT_EQ(Lines, std::vector<std::string>(50, "True|60.0"));
+        EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "True|60.0"), 52);
+        EXPECT_EQ(std::count(Lines.begin(), Lines.end(), "lunar"), 2);
+        EXPECT_EQ(Lines.size(), 54u);
         std::remove(Path.c_str());
     }
     // The full moon of 2026-12-24 01:28:23 UT (as the test above reads it back).

@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> Commands = {
-    "month", "age", "position", "events", "day", "ics", "render", "help", "--help", "-h", "--version", "-V",
-    "frobnicate", "", "-", "--",
+    "month", "age", "position", "events", "day", "ics", "render", "riseset", "eclipses", "help", "--help", "-h",
+    "--version", "-V", "frobnicate", "", "-", "--",
 };
 
 const std::vector<std::string> Values = {
@@ -45,6 +45,13 @@ const std::vector<std::string> Values = {
     "sun", "moon", "mars", "--format", "tsv", "csv", "json", "xml", "--tz", "UTC", "TT", "Europe/Moscow",
     "America/New_York", "Nowhere/Land", "+03:00", "--timed", "--today", "--help", "-h", "-o", "--output", "-", "--",
     "-x", "--version", "-V", "month", "render",
+    // places, good and bad, each with its option in one argument: a bare --place would take
+    // the next value for a name, and a search by name is slow
+    "--place=55.7558,37.6173", "--place=-33.8679,151.2073,58", "--place=78.2232,15.6267", "--place=95,37",
+    "--place=55,-190", "--place=55,37,9500", "--place=55°45′21″N 37°37′04″E", "--place=55°65′N 37°E", "--place=",
+    "--place=1e999,0", "--place=0x10,0",
+    // kinds of events
+    "--only", "phases", "apsides", "eclipses", "phases,eclipses", "--only=apsides,phases", "--only=", "--only=,",
     // output files, all inside the test's own folder
     "out.png", "OUT.JPG", "out.bmp", "out.xyz", "out.ics", "out", ".out.png", "missing/out.png", "out.png/x.png",
 };
