@@ -159,7 +159,9 @@ TEST_F(Window, ComponentsAsTheFormDescribesThem)
     EXPECT_TRUE(Form.mc1->displayFormat().contains(QStringLiteral("yyyy"))) << Form.mc1->displayFormat().toStdString();
     EXPECT_EQ(Form.image1->pixmap().size(), QSize(page_sizes::SheetWidth, page_sizes::SheetHeight));
     EXPECT_EQ(Form.focusWidget(), Form.mc1);
-    for (QWidget* Other : {static_cast<QWidget*>(Form.Paintbox1), Form.Panel1, static_cast<QWidget*>(Form.label1)})
+    // The picker and the page take the focus (Tab, or a click on the page); nothing else.
+    EXPECT_EQ(Form.Paintbox1->focusPolicy(), Qt::StrongFocus);
+    for (QWidget* Other : {Form.Panel1, static_cast<QWidget*>(Form.label1)})
         EXPECT_EQ(Other->focusPolicy(), Qt::NoFocus) << Other->objectName().toStdString();
 
     // The panel shows the form's white, as does the paint box's margin.
