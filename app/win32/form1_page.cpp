@@ -174,6 +174,10 @@ void TForm1::UpdatePageText()
         return;
     FPageText = Text;
     SetWindowTextW(FPaintbox1, FPageText.c_str());
+    // Another day selected by a key the form handles (PageDown, Home, the wheel): its
+    // details follow it.
+    if (FCore.PageFocus())
+        ShowSelectedDetails();
 }
 
 void TForm1::ShowSelectedDetails()
