@@ -152,6 +152,11 @@ std::string Ordinal(int Number);
 // phases are dated; empty for any other Month.
 std::string_view MonthShortName(int Month);
 
+// The weekdays' names (Weekday 1 = Sunday to 7 = Saturday, as rtl::DayOfWeek counts
+// them), "воскресенье" to "суббота", as a day's tooltip names them; empty for any
+// other Weekday.
+std::string_view WeekdayName(int Weekday);
+
 // A local time's hours and minutes, "04:28", to the nearest minute as almanacs give
 // them; a time in the last half-minute of a day is 23:59, so that no event moves to
 // the next day by rounding (timescale::RoundWithinDay).

@@ -77,6 +77,17 @@ std::array<vcl::TRect, 4> TodayMarkerBars(rtl::TDateTime Picked, int Width, int 
             vcl::Rect(Left, Top + w, Left + w, Bottom - w), vcl::Rect(Right - w, Top + w, Right, Bottom - w)};
 }
 
+std::array<vcl::TRect, 4> SelectionMarkerBars(rtl::TDateTime Picked, int Width, int Height, int Day)
+{
+    const vcl::TRect Cell = DayCellRect(Picked, Width, Height, Day);
+    // The ring: the outline (the cell's first and last pixel rows and columns) and
+    // one pixel beyond it.
+    const int Left = Cell.Left - 1, Top = Cell.Top - 1, Right = Cell.Right + 1, Bottom = Cell.Bottom + 1;
+    constexpr int w = SelectionMarkerWidth;
+    return {vcl::Rect(Left, Top, Right, Top + w), vcl::Rect(Left, Bottom - w, Right, Bottom),
+            vcl::Rect(Left, Top + w, Left + w, Bottom - w), vcl::Rect(Right - w, Top + w, Right, Bottom - w)};
+}
+
 void PaintTodayMarker(vcl::TCanvas& Canvas, rtl::TDateTime Picked, int Width, int Height, int Day)
 {
     Canvas.Brush.Color = TodayMarkerColor;

@@ -59,6 +59,15 @@ std::array<vcl::TRect, 4> TodayMarkerBars(rtl::TDateTime Picked, int Width, int 
 // Draws those bars onto Canvas, a page of Width x Height drawn for Picked's month.
 void PaintTodayMarker(vcl::TCanvas& Canvas, rtl::TDateTime Picked, int Width, int Height, int Day);
 
+// The marker of the selected day that the window draws over the page while the page
+// has the keyboard focus (never into the page itself): a ring SelectionMarkerWidth
+// pixels wide over the day's grey outline and the pixel outside it, in light blue, so
+// that it leaves the day's number, its picture and today's frame inside the cell
+// uncovered; as four bars as TodayMarkerBars.
+inline constexpr vcl::TColor SelectionMarkerColor = 0xFFC850;  // red 80, green 200, blue 255
+inline constexpr int SelectionMarkerWidth = 2;
+std::array<vcl::TRect, 4> SelectionMarkerBars(rtl::TDateTime Picked, int Width, int Height, int Day);
+
 // Draws the page of the month of Picked (a TDateTime; only its date counts) for a
 // paint box of Width x Height pixels onto Target at (0, 0): a pale yellow header
 // band with the month's name and the year in black, a white band with the weekday names

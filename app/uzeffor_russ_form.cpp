@@ -45,6 +45,7 @@
 #include "app/day_details.h"
 #include "app/core/place_setting.h"
 #include "app/place_dialog_qt.h"
+#include "app/page_selection_qt.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/controls_qt.h"
 #include "civil/iana_zone.h"
@@ -107,111 +108,6 @@ rtl::TDateTime ToDateTime(QDate Date)
 std::vector<places::TPlace> SearchByName(std::string_view Query)
 {
     return places::SearchPlaces(Query);
-}
-
-// What a screen reader finds on the page: the page itself (named by the month, with
-// the month's phases as its description) and one cell per day of the month, named by
-// its date and described by its tooltip.
-class TDayCellAccessible;
-
-class TPageAccessible : public QAccessibleWidget {
-public:
-    TPageAccessible(QWidget* Page, TForm1* Form) : QAccessibleWidget(Page, QAccessible::Graphic), FForm(Form) {}
-    ~TPageAccessible() override;
-
-    int childCount() const override
-    {
-        const QDate Shown = FForm->ShownDate();
-        return rtl::DaysInMonth(Shown.year(), Shown.month());
-    }
-    QAccessibleInterface* child(int Index) const override;
-    int indexOfChild(const QAccessibleInterface* Child) const override;
-    QAccessibleInterface* childAt(int X, int Y) const override
-    {
-        const int Day = FForm->DayAt(widget()->mapFromGlobal(QPoint(X, Y)));
-        return Day > 0 ? child(Day - 1) : nullptr;
-    }
-
-    TForm1* Form() const { return FForm; }
-    QWidget* Page() const { return widget(); }
-
-private:
-    TForm1* FForm;
-    mutable std::vector<QAccessible::Id> FCells;
-};
-
-class TDayCellAccessible : public QAccessibleInterface {
-public:
-    TDayCellAccessible(TPageAccessible* Page, int Day) : FPage(Page), FDay(Day) {}
-
-    bool isValid() const override
-    {
-        const QDate Shown = FPage->Form()->ShownDate();
-        return FDay <= rtl::DaysInMonth(Shown.year(), Shown.month());
-    }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FPage->window(); }
-    QAccessibleInterface* parent() const override { return FPage; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    QAccessible::State state() const override { return {}; }
-    void setText(QAccessible::Text, const QString&) override {}
-    QString text(QAccessible::Text Kind) const override
-    {
-        const QString Details = FPage->Form()->DayToolTip(FDay);
-        if (Kind == QAccessible::Name)
-            return Details.section(QLatin1Char('\n'), 0, 0);
-        if (Kind == QAccessible::Description)
-            return Details;
-        return {};
-    }
-    QRect rect() const override
-    {
-        const QDate Shown = FPage->Form()->ShownDate();
-        const QWidget* Page = FPage->Page();
-        const vcl::TRect Cell = uzeffor_russ::DayCellRect(ToDateTime(Shown), Page->width(), Page->height(), FDay);
-        return QRect(Page->mapToGlobal(QPoint(Cell.Left, Cell.Top)), QSize(Cell.Width() - 1, Cell.Height() - 1));
-    }
-    int Day() const { return FDay; }
-
-private:
-    TPageAccessible* FPage;
-    int FDay;
-};
-
-TPageAccessible::~TPageAccessible()
-{
-    for (const QAccessible::Id Id : FCells)
-        QAccessible::deleteAccessibleInterface(Id);
-}
-
-QAccessibleInterface* TPageAccessible::child(int Index) const
-{
-    if (Index < 0 || Index >= 31)
-        return nullptr;
-    while (static_cast<int>(FCells.size()) <= Index)
-        FCells.push_back(QAccessible::registerAccessibleInterface(
-            new TDayCellAccessible(const_cast<TPageAccessible*>(this), static_cast<int>(FCells.size()) + 1)));
-    return Index < childCount() ? QAccessible::accessibleInterface(FCells[static_cast<std::size_t>(Index)]) : nullptr;
-}
-
-int TPageAccessible::indexOfChild(const QAccessibleInterface* Child) const
-{
-    const auto* Cell = dynamic_cast<const TDayCellAccessible*>(Child);
-    return Cell != nullptr && Cell->parent() == this ? Cell->Day() - 1 : -1;
-}
-
-QAccessibleInterface* PageAccessibleFactory(const QString& ClassName, QObject* Object)
-{
-    if (ClassName == QLatin1String("vcl::TPaintBox") && Object != nullptr) {
-        auto* Page = static_cast<QWidget*>(Object);
-        if (auto* Form = qobject_cast<TForm1*>(Page->window()))
-            return new TPageAccessible(Page, Form);
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -334,13 +230,9 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     FMonthTextsTimer->setInterval(0);
     connect(FMonthTextsTimer, &QTimer::timeout, this, &TForm1::UpdateMonthTexts);
 
-    // What a screen reader says: the page and its days, and the picker named by its
-    // caption.
-    static const bool FactoryInstalled = [] {
-        QAccessible::installFactory(PageAccessibleFactory);
-        return true;
-    }();
-    (void)FactoryInstalled;
+    // What a screen reader says: the window, the page and its days
+    // (app/page_selection_qt.h), and the picker named by its caption.
+    page_access::InstallAccessibility();
     label1->setBuddy(mc1);
     mc1->setAccessibleName(label1->text());
 
@@ -350,6 +242,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     mc1->installEventFilter(this);
     connect(mc1, &QDateEdit::dateChanged, this, &TForm1::DateChanged);
     connect(mc1, &QDateEdit::editingFinished, this, &TForm1::PickerEditingFinished);
+    PageSelection = new page_access::TPageSelection(this);
 
     PageMenu = new QMenu(this);
     for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
@@ -410,6 +303,8 @@ TForm1::~TForm1()
     // The children outlive this part of the form: the picker loses the focus while
     // QWidget's destructor tears them down, and must not call back into a form that
     // is no more.
+    delete PageSelection;
+    PageSelection = nullptr;
     disconnect(mc1, nullptr, this, nullptr);
     mc1->removeEventFilter(this);
     Paintbox1->removeEventFilter(this);
@@ -480,6 +375,10 @@ QImage& TForm1::Sheet()
 
 void TForm1::DrawOverlay(QPainter& Painter)
 {
+    // The selected day's ring while the page has the focus, under today's frame.
+    const QDate Shown = ShownDate();
+    if (PageSelection != nullptr && FPageKey.Year == Shown.year() && FPageKey.Month == Shown.month())
+        PageSelection->DrawMarker(Painter);
     const QRect Frame = TodayFrame();
     if (Frame.isEmpty())
         return;

@@ -40,6 +40,10 @@ namespace day_details {
 class TMonthDetails;
 }
 
+namespace page_access {
+class TPageSelection;
+}
+
 namespace vcl {
 class TPaintBox;
 }
@@ -88,6 +92,13 @@ public:
     QAction* SouthernAction;   // checkable
     QAction* PlaceAction;      // opens the place dialog
     QAction* AboutAction;
+
+    // The page from the keyboard and for a screen reader: its focus, the selected
+    // day's marker and the arrow keys (app/page_selection_qt.h).
+    page_access::TPageSelection* PageSelection = nullptr;
+
+    // The window's state and actions, which the page's selection drives too.
+    window_core::TWindowCore& Core() const { return FCore; }
 
     // The date the window opens on: today unless a date was asked for on the command
     // line. Sets the picker as no change by the user.

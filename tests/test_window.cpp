@@ -159,7 +159,9 @@ TEST_F(Window, ComponentsAsTheFormDescribesThem)
     EXPECT_TRUE(Form.mc1->displayFormat().contains(QStringLiteral("yyyy"))) << Form.mc1->displayFormat().toStdString();
     EXPECT_EQ(Form.image1->pixmap().size(), QSize(page_sizes::SheetWidth, page_sizes::SheetHeight));
     EXPECT_EQ(Form.focusWidget(), Form.mc1);
-    for (QWidget* Other : {static_cast<QWidget*>(Form.Paintbox1), Form.Panel1, static_cast<QWidget*>(Form.label1)})
+    // The picker and the page take the focus (Tab, or a click on the page); nothing else.
+    EXPECT_EQ(Form.Paintbox1->focusPolicy(), Qt::StrongFocus);
+    for (QWidget* Other : {Form.Panel1, static_cast<QWidget*>(Form.label1)})
         EXPECT_EQ(Other->focusPolicy(), Qt::NoFocus) << Other->objectName().toStdString();
 
     // The panel shows the form's white, as does the paint box's margin.
@@ -510,7 +512,11 @@ TEST_F(Window, AccessibleNames)
     QAccessibleInterface* Cell = Page->child(23);
     ASSERT_NE(Cell, nullptr);
     EXPECT_EQ(Cell->role(), QAccessible::Cell);
-    EXPECT_EQ(Cell->text(QAccessible::Name), QStringLiteral("24 декабря 2026, четверг"));
+    // Today's cell adds ", сегодня" (tests/test_window_keyboard.cpp checks it).
+    const auto OrToday = [](QDate Date, const QString& Name) {
+        return Date == Today() ? Name + QStringLiteral(", сегодня") : Name;
+    };
+    EXPECT_EQ(Cell->text(QAccessible::Name), OrToday(QDate(2026, 12, 24), QStringLiteral("24 декабря 2026, четверг")));
     EXPECT_EQ(Cell->text(QAccessible::Description), Form.DayToolTip(24));
     EXPECT_EQ(Page->indexOfChild(Cell), 23);
     EXPECT_EQ(Page->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
@@ -519,7 +525,7 @@ TEST_F(Window, AccessibleNames)
     QApplication::processEvents();
     EXPECT_EQ(Page->text(QAccessible::Name), QStringLiteral("Январь 2027"));
     EXPECT_EQ(Page->childCount(), 31);
-    EXPECT_EQ(Page->child(0)->text(QAccessible::Name), QStringLiteral("1 января 2027, пятница"));
+    EXPECT_EQ(Page->child(0)->text(QAccessible::Name), OrToday(QDate(2027, 1, 1), QStringLiteral("1 января 2027, пятница")));
 }
 
 TEST_F(Window, TheContextMenu)

@@ -119,6 +119,121 @@ TEST(WindowCore, TheKeyMap)
     EXPECT_EQ(Window.Perform(TAction::Today), FixedToday);
 }
 
+// The arrow keys on the page move the selected day (the shown date); the expected
+// dates follow from the Gregorian calendar's month lengths and leap years.
+TEST(WindowCore, TheArrowsMoveTheSelectedDayAcrossMonthsWithinTheRange)
+{
+    const auto Qt = window_core::QtPickerRange;
+    const auto Windows = window_core::WindowsPickerRange;
+    struct TMoveCase {
+        const char* What;
+        window_core::TDateRange Range;
+        TDate From;
+        TKey Key;
+        TDate To;
+    };
+    const TMoveCase Cases[] = {
+        {"a day on", Qt, {2026, 12, 17}, TKey::Right, {2026, 12, 18}},
+        {"a day back", Qt, {2026, 12, 17}, TKey::Left, {2026, 12, 16}},
+        {"a week on", Qt, {2026, 12, 17}, TKey::Down, {2026, 12, 24}},
+        {"a week back", Qt, {2026, 12, 17}, TKey::Up, {2026, 12, 10}},
+        {"past a 31-day month's end", Qt, {2026, 12, 31}, TKey::Right, {2027, 1, 1}},
+        {"before a month's first day", Qt, {2027, 1, 1}, TKey::Left, {2026, 12, 31}},
+        {"a week into the next month", Qt, {2026, 12, 28}, TKey::Down, {2027, 1, 4}},
+        {"a week into the last month", Qt, {2027, 3, 3}, TKey::Up, {2027, 2, 24}},
+        {"a 30-day month's end", Qt, {2026, 11, 30}, TKey::Right, {2026, 12, 1}},
+        {"into a leap February's 29th", Qt, {2024, 3, 1}, TKey::Left, {2024, 2, 29}},
+        {"out of a leap February", Qt, {2024, 2, 29}, TKey::Right, {2024, 3, 1}},
+        {"a common February's end", Qt, {2027, 2, 28}, TKey::Right, {2027, 3, 1}},
+        {"a week across a leap day", Qt, {2024, 2, 26}, TKey::Down, {2024, 3, 4}},
+        {"a week across a common February's end", Qt, {2100, 2, 26}, TKey::Down, {2100, 3, 5}},
+        {"a week back across 2000's leap day", Qt, {2000, 3, 5}, TKey::Up, {2000, 2, 27}},
+        {"a week back across the year", Qt, {2027, 1, 3}, TKey::Up, {2026, 12, 27}},
+        {"the last date stays", Qt, {9999, 12, 31}, TKey::Right, {9999, 12, 31}},
+        {"a week past the last date stops at it", Qt, {9999, 12, 28}, TKey::Down, {9999, 12, 31}},
+        {"back from the last date", Qt, {9999, 12, 31}, TKey::Up, {9999, 12, 24}},
+        {"the Qt picker's first date stays", Qt, {100, 1, 1}, TKey::Left, {100, 1, 1}},
+        {"a week before the Qt picker's first stops at it", Qt, {100, 1, 4}, TKey::Up, {100, 1, 1}},
+        {"the Windows picker's first date stays", Windows, {1752, 9, 14}, TKey::Left, {1752, 9, 14}},
+        {"a week before the Windows picker's first", Windows, {1752, 9, 17}, TKey::Up, {1752, 9, 14}},
+        {"on from the Windows picker's first", Windows, {1752, 9, 14}, TKey::Down, {1752, 9, 21}},
+    };
+    for (const TMoveCase& c : Cases) {
+        SCOPED_TRACE(c.What);
+        TWindowCore Window = Core(c.From, c.Range);
+        const TAction Action = window_core::PageKeyAction(c.Key, false);
+        EXPECT_EQ(Window.Perform(Action), c.To);
+        EXPECT_EQ(Window.Shown(), c.To);
+    }
+}
+
+TEST(WindowCore, TheKeysOnThePage)
+{
+    struct TKeyCase {
+        TKey Key;
+        bool Control;
+        TAction OnPage, InPicker;
+    };
+    const TKeyCase Cases[] = {
+        {TKey::Left, false, TAction::DayBack, TAction::None},
+        {TKey::Right, false, TAction::DayForward, TAction::None},
+        {TKey::Up, false, TAction::WeekBack, TAction::None},
+        {TKey::Down, false, TAction::WeekForward, TAction::None},
+        {TKey::Left, true, TAction::None, TAction::None},
+        {TKey::Down, true, TAction::None, TAction::None},
+        {TKey::PageDown, false, TAction::MonthForward, TAction::MonthForward},
+        {TKey::PageUp, true, TAction::YearBack, TAction::YearBack},
+        {TKey::Home, false, TAction::Today, TAction::Today},
+        {TKey::Other, false, TAction::None, TAction::None},
+    };
+    for (const TKeyCase& c : Cases) {
+        SCOPED_TRACE(static_cast<int>(c.Key));
+        EXPECT_EQ(window_core::PageKeyAction(c.Key, c.Control), c.OnPage);
+        EXPECT_EQ(window_core::KeyAction(c.Key, c.Control), c.InPicker) << "the picker keeps its arrows";
+    }
+}
+
+TEST(WindowCore, TheSelectedDayIsMarkedWhileThePageHasTheFocus)
+{
+    TWindowCore Window = Core({2026, 12, 17});
+    EXPECT_FALSE(Window.PageFocus());
+    EXPECT_EQ(Window.MarkedDay(), 0) << "no marker: the page as it always was";
+    Window.SetPageFocus(true);
+    EXPECT_EQ(Window.MarkedDay(), 17);
+    Window.Perform(TAction::WeekForward);
+    EXPECT_EQ(Window.MarkedDay(), 24);
+    // A click on a cell selects its day; a day the month has not changes nothing.
+    EXPECT_TRUE(Window.SelectDay(31));
+    EXPECT_EQ(Window.Shown(), (TDate{2026, 12, 31}));
+    Window.StepMonths(2);
+    EXPECT_EQ(Window.Shown(), (TDate{2027, 2, 28}));
+    EXPECT_FALSE(Window.SelectDay(29));
+    EXPECT_FALSE(Window.SelectDay(0));
+    EXPECT_EQ(Window.Shown(), (TDate{2027, 2, 28}));
+    EXPECT_TRUE(Window.SelectDay(1));
+    EXPECT_EQ(Window.MarkedDay(), 1);
+    Window.SetPageFocus(false);
+    EXPECT_EQ(Window.MarkedDay(), 0);
+    EXPECT_EQ(Window.Shown(), (TDate{2027, 2, 1})) << "the selection stays the shown date";
+    // The Windows picker's first month: a day before its first date is not selected.
+    TWindowCore OnWindows = Core({1752, 9, 20}, window_core::WindowsPickerRange);
+    EXPECT_FALSE(OnWindows.SelectDay(13));
+    EXPECT_TRUE(OnWindows.SelectDay(14));
+}
+
+// The window's own texts, kept to catch a change; the weekdays as a day's tooltip
+// names them.
+TEST(WindowCore, WhatAScreenReaderIsToldOfTheDays)
+{
+    EXPECT_EQ(window_core::DayCellName("24 декабря 2026, четверг", false), "24 декабря 2026, четверг");
+    EXPECT_EQ(window_core::DayCellName("17 декабря 2026, четверг", true), "17 декабря 2026, четверг, сегодня");
+    const std::vector<std::string_view> Headers = {window_core::ColumnHeader(0), window_core::ColumnHeader(1),
+                                                   window_core::ColumnHeader(6)};
+    EXPECT_EQ(Headers, (std::vector<std::string_view>{"воскресенье", "понедельник", "суббота"}));
+    EXPECT_EQ(window_core::ColumnHeader(7), "");
+    EXPECT_EQ(window_core::ColumnHeader(-1), "");
+}
+
 TEST(WindowCore, TheWheelTakesWholeNotches)
 {
     TWindowCore Window = Core({2026, 12, 24});

@@ -40,10 +40,30 @@ TAction KeyAction(TKey Key, bool Control)
         return Control ? TAction::YearForward : TAction::MonthForward;
     case TKey::Home:
         return Control ? TAction::None : TAction::Today;
+    case TKey::Left:
+    case TKey::Right:
+    case TKey::Up:
+    case TKey::Down:
     case TKey::Other:
         break;
     }
     return TAction::None;
+}
+
+TAction PageKeyAction(TKey Key, bool Control)
+{
+    switch (Key) {
+    case TKey::Left:
+        return Control ? TAction::None : TAction::DayBack;
+    case TKey::Right:
+        return Control ? TAction::None : TAction::DayForward;
+    case TKey::Up:
+        return Control ? TAction::None : TAction::WeekBack;
+    case TKey::Down:
+        return Control ? TAction::None : TAction::WeekForward;
+    default:
+        return KeyAction(Key, Control);
+    }
 }
 
 TWindowCore::TWindowCore(TDateRange Range, TDate OpenOn, TClock Clock)
@@ -103,10 +123,35 @@ TDate TWindowCore::Perform(TAction Action)
         return StepMonths(12);
     case TAction::Today:
         return GoToday();
+    case TAction::DayBack:
+        return StepDays(-1);
+    case TAction::DayForward:
+        return StepDays(1);
+    case TAction::WeekBack:
+        return StepDays(-7);
+    case TAction::WeekForward:
+        return StepDays(7);
     case TAction::None:
         break;
     }
     return FShown;
+}
+
+TDate TWindowCore::StepDays(int Days)
+{
+    // By day numbers (0001-01-01 is day 1), which run on past the range's ends
+    // without overflow: the move is clamped to the range after it.
+    const std::int64_t First = rtl::DayNumber(FRange.First.Year, FRange.First.Month, FRange.First.Day);
+    const std::int64_t Last = rtl::DayNumber(FRange.Last.Year, FRange.Last.Month, FRange.Last.Day);
+    const std::int64_t Moved =
+        std::clamp(rtl::DayNumber(FShown.Year, FShown.Month, FShown.Day) + Days, First, Last);
+    FShown = FromCivil(rtl::CivilDate(Moved));
+    return FShown;
+}
+
+bool TWindowCore::SelectDay(int Day)
+{
+    return Pick({FShown.Year, FShown.Month, Day});
 }
 
 int TWindowCore::Wheel(int Delta)
@@ -117,6 +162,21 @@ int TWindowCore::Wheel(int Delta)
     if (Notches != 0)
         StepMonths(-Notches);
     return -Notches;
+}
+
+std::string DayCellName(std::string_view DateLine, bool IsToday)
+{
+    std::string Name(DateLine);
+    if (IsToday) {
+        Name += ", ";
+        Name += TodayWord;
+    }
+    return Name;
+}
+
+std::string_view ColumnHeader(int Column)
+{
+    return day_details::WeekdayName(Column + 1);
 }
 
 const std::array<TMenuEntry, 8> PageMenu = {{

@@ -71,14 +71,23 @@ enum class TAction {
     YearBack,      // Ctrl+PageUp
     YearForward,   // Ctrl+PageDown
     Today,         // Home, the menu's "Сегодня"
+    DayBack,       // Left on the page: the selected day moves a day back
+    DayForward,    // Right on the page
+    WeekBack,      // Up on the page: a week back
+    WeekForward,   // Down on the page
 };
 
 // The navigation keys, as each toolkit names them.
-enum class TKey { Other, PageUp, PageDown, Home };
+enum class TKey { Other, PageUp, PageDown, Home, Left, Right, Up, Down };
 
 // The action of a key pressed in the window (with Ctrl held or not); None leaves the
-// key to the control with the focus (Ctrl+Home, and every other key, to the picker).
+// key to the control with the focus (Ctrl+Home, the arrows and every other key, to the
+// picker).
 TAction KeyAction(TKey Key, bool Control);
+// The action of a key pressed while the page has the keyboard focus: the arrows move
+// the selected day (Left and Right a day, Up and Down a week; with Ctrl, nothing), the
+// other keys do what KeyAction says.
+TAction PageKeyAction(TKey Key, bool Control);
 
 // One notch of a mouse wheel, in the units both toolkits count a wheel's turn in
 // (Qt's eighths of a degree, Windows' WHEEL_DELTA): 120, 15 degrees.
@@ -117,6 +126,23 @@ public:
     // The action Action; returns the date shown after it.
     TDate Perform(TAction Action);
 
+    // The selected day is the shown date: the picker's day, the cell the arrow keys
+    // move on the page, marked there while the page has the keyboard focus.
+    //
+    // The shown date Days days on (back, when negative), kept within the range: a move
+    // past the month's first or last day turns the page to that day's month, one past
+    // the range's end stops at it. Returns it.
+    TDate StepDays(int Days);
+    // Day Day of the shown month (its cell clicked) shown; false, and nothing changes,
+    // for a day the month has not or the range does not hold.
+    bool SelectDay(int Day);
+    // Whether the page has the keyboard focus, as the front end reports it.
+    void SetPageFocus(bool Focus) { FPageFocus = Focus; }
+    bool PageFocus() const { return FPageFocus; }
+    // The day of the shown month marked as selected on the page: the shown date's day
+    // while the page has the focus, else 0 (the page then looks as it always has).
+    int MarkedDay() const { return FPageFocus ? FShown.Day : 0; }
+
     // A turn of the mouse wheel by Delta (WheelNotch a notch, positive away from the
     // user): a month back per whole notch away, a month on per notch towards the user;
     // a fine-grained wheel or a touchpad adds up its steps to whole notches. Returns
@@ -143,12 +169,21 @@ private:
     bool FSouthern = false;
     places::TPlace FDefaultPlace = places::ZonePlaceOrFallback(places::FallbackZone);
     std::optional<places::TPlace> FChosenPlace;
+    bool FPageFocus = false;
     int FWheel = 0;  // turned and not yet taken as a month, in WheelNotch units / 120
 };
 
 // The window's texts, UTF-8.
 inline constexpr std::string_view ApplicationTitle = "Календарь фаз Луны";  // title bar, taskbar, message boxes
 inline constexpr std::string_view PickerCaption = "Григорианский календарь";  // label1, the picker's buddy
+
+// What a screen reader is told of the page's days. A day's cell is named by its date as
+// its tooltip's first line writes it ("24 декабря 2026, четверг"), with ", сегодня"
+// for today's; the weekday header's columns (0 = Sunday, the page's order) by the
+// weekdays' full names ("воскресенье"), not the page's two letters.
+inline constexpr std::string_view TodayWord = "сегодня";
+std::string DayCellName(std::string_view DateLine, bool IsToday);
+std::string_view ColumnHeader(int Column);
 
 // The page's context menu, in order; a separator where Command is None.
 enum class TCommand { None, Today, Save, Print, Southern, Place, About };

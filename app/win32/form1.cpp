@@ -246,6 +246,7 @@ TForm1::~TForm1()
 
 void TForm1::CreateControls()
 {
+    CreatePaintbox();
     RECT Client;
     GetClientRect(FHandle, &Client);
     FPanel1 = CreateWindowExW(0, PanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
@@ -363,8 +364,10 @@ void TForm1::Paintbox1Paint(HDC DC)
         FPageSouthern = FCore.Southern();
     }
     BitBlt(DC, 0, 0, Width, Height, FPage->Store().DC, 0, 0, SRCCOPY);
+    DrawSelection(DC);
     DrawTodayFrame(DC);
     UpdateMonthTexts();
+    UpdatePageText();
 }
 
 // The grid position of the shown month's day 1.
@@ -425,7 +428,7 @@ void TForm1::CreateToolTips()
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;
         Tool.uFlags = TTF_SUBCLASS;
-        Tool.hwnd = FHandle;
+        Tool.hwnd = FPaintbox1;
         Tool.uId = static_cast<UINT_PTR>(p);
         Tool.rect = {Cell.Left, Cell.Top, Cell.Right - 1, Cell.Bottom - 1};
         Tool.hinst = FInstance;
@@ -499,6 +502,8 @@ bool TForm1::PreTranslate(const MSG& Message)
 {
     if (!FHandle || (Message.hwnd != FHandle && !IsChild(FHandle, Message.hwnd)))
         return false;
+    if (TabKey(Message))
+        return true;
     if (Message.message == WM_KEYDOWN) {
         using window_core::TKey;
         const TKey Key = Message.wParam == VK_PRIOR  ? TKey::PageUp
@@ -574,7 +579,7 @@ void TForm1::SetSouthern(bool Southern)
     FCore.SetSouthern(Southern);
     WriteSouthernSetting(Southern);
     RebuildSheet();
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidatePage();
 }
 
 void TForm1::ShowPageMenu(int X, int Y)
@@ -746,7 +751,7 @@ void TForm1::ShowAbout()
 void TForm1::PaintOnWmPaint()
 {
     PAINTSTRUCT Paint;
-    HDC DC = BeginPaint(FHandle, &Paint);
+    HDC DC = BeginPaint(FPaintbox1, &Paint);
     std::string Error;
     try {
         if (!FShowingError)
@@ -754,7 +759,7 @@ void TForm1::PaintOnWmPaint()
     } catch (const std::exception& E) {
         Error = E.what();
     }
-    EndPaint(FHandle, &Paint);
+    EndPaint(FPaintbox1, &Paint);
     if (!Error.empty())
         ShowException(Error);
 }
@@ -763,8 +768,7 @@ void TForm1::PaintOnWmPaint()
 // the queue holds no other input, however many changes came before it.
 void TForm1::PaintOnChange()
 {
-    const RECT Page{0, 0, ClientWidth, PageHeight};
-    InvalidateRect(FHandle, &Page, FALSE);
+    InvalidatePage();
 }
 
 // The platform's default handling of an exception that escaped a handler: its
@@ -778,7 +782,7 @@ void TForm1::ShowException(const std::string& Message)
     const std::wstring Text = vcl::gdi::Utf8ToUtf16(Message.empty() ? "Error" : Message);
     MessageBoxW(FHandle, Text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
     FShowingError = false;
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidatePage();
 }
 
 LRESULT CALLBACK TForm1::FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
@@ -809,17 +813,23 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
                     ShowException(E.what());
                 }
             }
-            // The picker is the only control that takes the focus.
-            if (Fmc1)
-                SetFocus(Fmc1);
+            // The control that had the focus when the window was left: the picker at first.
+            if (HWND Focus = FFocused ? FFocused : Fmc1)
+                SetFocus(Focus);
             return 0;
         }
+        if (HWND Focus = GetFocus(); Focus && (Focus == FPaintbox1 || Focus == Fmc1 || IsChild(Fmc1, Focus)))
+            FFocused = Focus == FPaintbox1 ? FPaintbox1 : Fmc1;
         break;
     case WM_ERASEBKGND:
         return 1;  // the paint box and the panel cover the whole client area
-    case WM_PAINT:
-        PaintOnWmPaint();
+    case WM_PAINT: {
+        // The paint box and the panel cover the whole client area.
+        PAINTSTRUCT Paint;
+        BeginPaint(FHandle, &Paint);
+        EndPaint(FHandle, &Paint);
         return 0;
+    }
     case WM_CONTEXTMENU: {
         POINT At{static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
         if (At.x == -1 && At.y == -1) {  // from the keyboard: at the page's top-left

@@ -79,9 +79,30 @@ public:
     void StepMonths(int Months);
     void GoToday();
 
+    // The paint box: a child window over the page that takes the keyboard focus (Tab
+    // and Shift+Tab between it and the picker, or a click on a day; app/win32/
+    // form1_page.cpp). While it has the focus, the selected day (the window core's:
+    // the shown date) has a ring drawn over its cell, the arrow keys move it (across
+    // the months), its details show at the cell in a tooltip, and the paint box's
+    // window text, the name Microsoft Active Accessibility gives its client, is the
+    // day's name ("24 декабря 2026, четверг", ", сегодня" for today); without the
+    // focus, the month's ("Декабрь 2026").
+    HWND Paintbox1() const { return FPaintbox1; }
+
 private:
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    static LRESULT CALLBACK PaintboxProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    LRESULT HandlePaintbox(UINT Message, WPARAM W, LPARAM L);
+    void CreatePaintbox();
+    void InvalidatePage();
+    bool TabKey(const MSG& Message);
+    void MoveSelection(window_core::TAction Action);
+    void SelectDayAt(int X, int Y);
+    void SelectionChanged();
+    void UpdatePageText();
+    void ShowSelectedDetails();
+    void DrawSelection(HDC DC);
     LRESULT HandleForm(UINT Message, WPARAM W, LPARAM L);
     LRESULT HandlePanel(UINT Message, WPARAM W, LPARAM L);
     void CreateControls();
@@ -117,7 +138,11 @@ private:
     HBRUSH FPanelBrush = nullptr;
     HWND FLabel2 = nullptr;     // the month's phases, right of mc1
     HWND FLabel3 = nullptr;     // the place, under label1
+    HWND FPaintbox1 = nullptr;  // the page, a child window that takes the focus
+    HWND FFocused = nullptr;    // the control to give the focus back to on activation
     HWND FToolTips = nullptr;   // one tool per grid cell, its text on demand
+    HWND FDayTip = nullptr;     // the selected day's details, at its cell, from the keyboard
+    std::wstring FDayTipText, FPageText;
     HFONT FPhaseFont = nullptr;
     std::unique_ptr<vcl::TBitmap> Fimage1;
     std::unique_ptr<vcl::TBitmap> FSheet;  // image1, each picture turned for the southern view

@@ -4,7 +4,7 @@
 // controls library that the program bound to (version 6 comes from the side-by-side
 // store, a winsxs path, only when the program's manifest asked for it).
 //
-// Usage: window_probe REPORT [--wait SECONDS]
+// Usage: window_probe REPORT [--wait SECONDS] [--page]
 //        window_probe REPORT --place-dialog QUERY
 // The second form works the open dialog «Место наблюдения»: reports its title and
 // texts ("dialog ID TEXT"), types QUERY (ASCII) into its search field, reports the
@@ -14,8 +14,12 @@
 // screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text,
 // "phases TEXT" (the panel's two lines of the month's phases), "tip CELL TEXT" for each
 // of the 42 grid cells (its tooltip, read back with TTM_GETTEXTW; lines joined by '|',
-// UTF-8), one "FAIL: ..." line per failed check and "end" when it is complete; exits 1 when a check failed, 2 when no window
-// appeared. (Started through explorer into the calendar's desktop, the probe has no
+// UTF-8), "page TEXT" (the paint box's window text, the name a screen reader gives it),
+// "daytip TEXT" (the keyboard's tooltip of the selected day while it shows, else
+// empty), "focus CLASS" (the class of the window with the keyboard focus), one
+// "FAIL: ..." line per failed check and "end" when it is complete; exits 1 when a
+// check failed, 2 when no window appeared. With --page the page (the paint box), not
+// the picker, is to have the keyboard focus. (Started through explorer into the calendar's desktop, the probe has no
 // standard output of its own.)
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -120,14 +124,21 @@ std::string Utf8Line(const std::wstring& Text)
     return Bytes;
 }
 
-HWND GTips;
+HWND GTips, GDayTip;
+HWND GPage;  // the paint box, the tools' window
 
+// The form's two tooltip controls: the cells' (a tool per grid cell) and the
+// keyboard's (one tool, the selected day's).
 BOOL CALLBACK NoteTips(HWND Window, LPARAM)
 {
     wchar_t Class[64] = {};
     GetClassNameW(Window, Class, 64);
-    if (_wcsicmp(Class, TOOLTIPS_CLASSW) == 0 && GetWindow(Window, GW_OWNER) == GForm)
-        GTips = Window;
+    if (_wcsicmp(Class, TOOLTIPS_CLASSW) == 0 && GetWindow(Window, GW_OWNER) == GForm) {
+        if (SendMessageW(Window, TTM_GETTOOLCOUNT, 0, 0) == 1)
+            GDayTip = Window;
+        else
+            GTips = Window;
+    }
     return TRUE;
 }
 
@@ -148,7 +159,7 @@ std::wstring ToolText(HWND Tips, UINT_PTR Id)
     if (Remote) {
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;
-        Tool.hwnd = GForm;
+        Tool.hwnd = GPage ? GPage : GForm;
         Tool.uId = Id;
         Tool.lpszText = reinterpret_cast<wchar_t*>(Remote + sizeof(TOOLINFOW));
         const wchar_t Empty = 0;
@@ -232,8 +243,21 @@ int main(int argc, char** argv)
             return 2;
         return PlaceDialog(argv[3]);
     }
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wait")) {
-        std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS]\n");
+    bool PageFocus = false;
+    int Wait = 20;
+    for (int i = 2; i < argc; ++i) {
+        const std::string Option = argv[i];
+        if (Option == "--page") {
+            PageFocus = true;
+        } else if (Option == "--wait" && i + 1 < argc) {
+            Wait = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS] [--page]\n");
+            return 2;
+        }
+    }
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: window_probe REPORT [--wait SECONDS] [--page]\n");
         return 2;
     }
     Report = std::fopen(argv[1], "wb");  // "\n" line ends, as the shell reads them
@@ -241,7 +265,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "window_probe: cannot write %s\n", argv[1]);
         return 2;
     }
-    const int Wait = argc == 4 ? std::atoi(argv[3]) : 20;
     for (int i = 0; i < Wait * 10 && !GForm; ++i) {
         GForm = FindWindowW(L"TForm1", L"Календарь фаз Луны");
         if (!GForm)
@@ -279,6 +302,13 @@ int main(int argc, char** argv)
     const TChild* Panel = FindChild(L"TPanel");
     const TChild* Label = FindChild(L"Static");
     const TChild* Picker = FindChild(DATETIMEPICK_CLASSW);
+    // The page: a child window over the page's 865 x 581 that takes the focus.
+    const TChild* Page = FindChild(L"TPaintBox");
+    Check(Page && SameRect(Page->Rect, 0, 0, 865, 581), "the page is a child window of 865 x 581 at (0, 0)");
+    if (Page) {
+        GPage = Page->Handle;
+        Check(GetWindowLongW(GPage, GWL_STYLE) & WS_TABSTOP, "the page is a tab stop");
+    }
     Check(Panel && SameRect(Panel->Rect, 0, 581, 865, 41),
           "the panel is 865 x 41 along the bottom edge");
     if (Label) {
@@ -300,8 +330,15 @@ int main(int argc, char** argv)
         GUITHREADINFO Gui{};
         Gui.cbSize = sizeof Gui;
         DWORD Thread = GetWindowThreadProcessId(GForm, nullptr);
-        Check(GetGUIThreadInfo(Thread, &Gui) && Gui.hwndFocus == Picker->Handle,
-              "the picker has the keyboard focus");
+        const bool Focus = GetGUIThreadInfo(Thread, &Gui) != 0;
+        if (PageFocus)
+            Check(Focus && GPage && Gui.hwndFocus == GPage, "the page has the keyboard focus");
+        else
+            Check(Focus && Gui.hwndFocus == Picker->Handle, "the picker has the keyboard focus");
+        wchar_t FocusClass[64] = {};
+        if (Focus && Gui.hwndFocus)
+            GetClassNameW(Gui.hwndFocus, FocusClass, 64);
+        std::fprintf(Report, "focus %ls\n", FocusClass);
     } else {
         Check(false, "there is a SysDateTimePick32 date picker");
     }
@@ -350,6 +387,13 @@ int main(int argc, char** argv)
         for (UINT_PTR Cell = 0; Cell < 42; ++Cell)
             std::fprintf(Report, "tip %u %s\n", static_cast<unsigned>(Cell), Utf8Line(ToolText(GTips, Cell)).c_str());
     }
+    if (GPage) {
+        wchar_t Text[256] = {};
+        GetWindowTextW(GPage, Text, 256);
+        std::fprintf(Report, "page %s\n", Utf8Line(Text).c_str());
+    }
+    std::fprintf(Report, "daytip %s\n",
+                 GDayTip && IsWindowVisible(GDayTip) ? Utf8Line(ToolText(GDayTip, 1)).c_str() : "");
     std::fprintf(Report, "end\n");
     std::fclose(Report);
     return Failures ? 1 : 0;

@@ -17,6 +17,9 @@
 #   - PageDown shows the next month (its phases in the panel), PageUp goes back;
 #   - the context menu's southern view turns the pictures and is remembered under
 #     HKCU\Software\Lunacal for the next run;
+#   - Tab gives the page the focus: its window text names the selected day (today's
+#     with ", сегодня"), a tooltip shows its details at the cell and a ring marks it;
+#     Left moves it into the previous month, the page turning; Shift+Tab goes back;
 #   - closing the window ends the program;
 #   - the drawing layer's contract on GDI (graphics_contract.exe beside PROBE);
 #   - lunacal.exe 2027-03 opens on March 2027; lunacal.exe 2027-13 exits 2 with one
@@ -133,6 +136,8 @@ pass "window_probe ran; the client area is at ($x, $y)"
 # server puts it in the middle of the screen, over a day of the page.
 xdotool mousemove $((x + 700)) $((y + 600))
 
+# The pointer on the panel: resting on a day, it would show the day's tooltip over the page.
+xdotool mousemove $((x + 700)) $((y + 600))
 shows start "$today_year" "$today_month"
 
 # probe_texts NAME YEAR MONTH [PLACE]: window_probe's report NAME has the panel's phases
@@ -245,6 +250,7 @@ else
   fail "no SouthernHemisphere = 1 under HKCU\Software\Lunacal"
 fi
 
+chosen_place=windows:$windows_zone
 # The context menu's fifth entry, «Место наблюдения…»: the dialog, a name typed
 # ("Novosib"), its matches, OK; the panel, the tooltips and the registry follow.
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
@@ -275,6 +281,7 @@ if poll 60 has_end_dialog; then
       fail "the panel names '$place' after Novosibirsk was chosen"
     fi
     probe_texts "$work/probe3.txt" $((today_year + 1)) "$today_month" Asia/Novosibirsk
+    chosen_place=Asia/Novosibirsk
   else
     fail "window_probe did not finish after the place was chosen"
   fi
@@ -286,6 +293,87 @@ if poll 60 has_end_dialog; then
 else
   fail "window_probe found no place dialog"
 fi
+
+# The page from the keyboard. Home shows today; Tab takes the focus from the picker to
+# the page (the paint box), whose window text, the name a screen reader gives it, is then
+# the selected day's, today's with ", сегодня", and whose tooltip shows its details at
+# the cell; the ring around the cell is drawn over the page. Left, as many times as
+# today's day number, selects the last day of the previous month: the page turns. Shift+Tab
+# gives the focus back to the picker, and the page is render's again.
+# page_probe NAME: window_probe's report NAME with the page expected to have the focus.
+page_probe() {
+  rm -f "$work/$1.txt"
+  "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/$1.txt" --page >/dev/null 2>&1 &
+  has_end_of() { grep -qx end "$work/$1.txt" 2>/dev/null; }
+  poll 60 has_end_of "$1" || { fail "window_probe did not finish ($1)"; return 1; }
+  grep '^FAIL' "$work/$1.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/$1.txt")))
+  return 0
+}
+# selected_is REPORT YEAR MONTH DAY SUFFIX: the report names that day as the host's
+# formatter writes its date (SUFFIX after it) and shows its details in the keyboard's tip,
+# for the place chosen in the dialog above.
+selected_is() {
+  local report=$1 year=$2 month=$3 day=$4 suffix=$5 details text got
+  details=$work/details-$year-$month.txt
+  "$details_dump" "$year" "$month" UTC "$chosen_place" >"$details"
+  text=$(sed -n "s/^day $day //p" "$details")
+  got=$(sed -n 's/^page //p' "$report")
+  if [ "$got" = "${text%%|*}$suffix" ]; then
+    pass "the page's name is the selected day's: $got"
+  else
+    fail "the page's name is '$got', not '${text%%|*}$suffix'"
+  fi
+  got=$(sed -n 's/^daytip //p' "$report")
+  if [ "$got" = "$text" ]; then
+    pass "the selected day's details show at its cell"
+  else
+    fail "the keyboard's tooltip reads '$got', not '$text'"
+  fi
+}
+# ring_on NAME YEAR MONTH DAY: the screenshot NAME has the selection's light blue ring
+# on that day's cell outline (its top-left corner and the pixel outside it).
+ring_on() {
+  local name=$1 first p left top colour
+  first=$(date -d "$(printf '%04d-%02d-01' "$2" "$3")" +%w)
+  [ "$first" -lt 2 ] && first=$((first + 7))
+  p=$((first + $4 - 1))
+  left=$((x + 54 + (p % 7) * 108)) top=$((y + 98 + (p / 7) * 77))
+  shot "$name"
+  colour=$(convert "$work/$name.png" -format "%[hex:p{$left,$top}]" info: | cut -c1-6)
+  colour=$colour,$(convert "$work/$name.png" -format "%[hex:p{$((left - 1)),$((top + 30))}]" info: | cut -c1-6)
+  if [ "${colour,,}" = "50c8ff,50c8ff" ]; then
+    pass "the selected day $2-$3-$4 has its ring"
+  else
+    fail "no ring around $2-$3-$4 (pixels $colour at $left, $top)"
+  fi
+}
+details_dump=$details
+today_day=$((10#$(date +%d)))
+xdotool mousemove $((x + 700)) $((y + 600))
+xdotool key Home
+sleep 0.5
+xdotool key Tab
+sleep 1
+if page_probe page_focus; then
+  grep -qx 'focus TPaintBox' "$work/page_focus.txt" && pass "Tab gives the page the focus" ||
+    fail "Tab left the focus at $(sed -n 's/^focus //p' "$work/page_focus.txt")"
+  selected_is "$work/page_focus.txt" "$today_year" "$today_month" "$today_day" ", сегодня"
+fi
+ring_on ring_today "$today_year" "$today_month" "$today_day"
+prev_year=$today_year prev_month=$((today_month - 1))
+[ "$prev_month" -eq 0 ] && prev_year=$((today_year - 1)) prev_month=12
+prev_last=$((10#$(date -d "$(printf '%04d-%02d-01' "$today_year" "$today_month") -1 day" +%d)))
+for _ in $(seq "$today_day"); do
+  xdotool key Left
+  sleep 0.1
+done
+sleep 1
+if page_probe page_left; then
+  selected_is "$work/page_left.txt" "$prev_year" "$prev_month" "$prev_last" ""
+fi
+ring_on ring_previous "$prev_year" "$prev_month" "$prev_last"
+xdotool key shift+Tab
+WIN_CHECK_SOUTHERN=1 shows back_to_picker "$prev_year" "$prev_month"
 
 # Alt+F4 closes the window and ends the program (and so the desktop's explorer).
 xdotool key alt+F4

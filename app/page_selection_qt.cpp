@@ -1,0 +1,546 @@
+#include "app/page_selection_qt.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/core/page_geometry.h"
+#include "app/core/window_core.h"
+#include "app/uzeffor_russ.h"
+#include "app/uzeffor_russ_form.h"
+#include "app/vcl/controls_qt.h"
+#include "app/vcl/graphics_qt.h"
+
+namespace page_access {
+
+namespace {
+
+rtl::TDateTime ToDateTime(QDate Date)
+{
+    return rtl::EncodeDate(static_cast<std::uint16_t>(Date.year()), static_cast<std::uint16_t>(Date.month()),
+                           static_cast<std::uint16_t>(Date.day()));
+}
+
+QDate ToQDate(const window_core::TDate& Date)
+{
+    return QDate(Date.Year, Date.Month, Date.Day);
+}
+
+QRect ToQRect(const vcl::TRect& Rect)
+{
+    return QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+}
+
+// The form of a page, while it is one: nullptr once the form's own destructor has run
+// (the page's interface may be asked while the children are torn down).
+TForm1* FormOf(const QWidget* Page)
+{
+    return Page != nullptr ? qobject_cast<TForm1*>(Page->window()) : nullptr;
+}
+
+// The grid position (7 * row + column) of day Day on the page of Shown's month.
+int Position(QDate Shown, int Day)
+{
+    return uzeffor_russ::FirstDayPosition(ToDateTime(Shown)) + Day - 1;
+}
+
+// The cell of a grid rectangle as a screen reader is given it: without its right and
+// bottom outline, which the next cells own, in screen coordinates.
+QRect ScreenRect(const QWidget* Page, const vcl::TRect& Cell)
+{
+    return QRect(Page->mapToGlobal(QPoint(Cell.Left, Cell.Top)), QSize(Cell.Width() - 1, Cell.Height() - 1));
+}
+
+class TDayCellAccessible;
+class TWeekdayAccessible;
+
+// The page: a table of the grid's 7 columns and 6 rows whose children are the month's
+// days (child k is day k + 1); the grid's empty cells are no cells. The weekday
+// header's cells belong to the table (their parent) without being among its children,
+// so that the children stay the days.
+class TPageAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TPageAccessible(QWidget* Page) : QAccessibleWidget(Page, QAccessible::Table) {}
+    ~TPageAccessible() override;
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    int childCount() const override
+    {
+        const TForm1* Form = FormOf(widget());
+        if (Form == nullptr)
+            return 0;
+        const QDate Shown = Form->ShownDate();
+        return rtl::DaysInMonth(Shown.year(), Shown.month());
+    }
+    QAccessibleInterface* child(int Index) const override
+    {
+        return Index >= 0 && Index < childCount() ? Cell(Index + 1) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* Child) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        TForm1* Form = FormOf(widget());
+        const int Day = Form != nullptr ? Form->DayAt(widget()->mapFromGlobal(QPoint(X, Y))) : 0;
+        return Day > 0 ? child(Day - 1) : nullptr;
+    }
+    // While the page has the focus, the selected day's cell has it.
+    QAccessibleInterface* focusChild() const override
+    {
+        const TForm1* Form = FormOf(widget());
+        if (Form == nullptr || !widget()->hasFocus())
+            return nullptr;
+        return child(Form->ShownDate().day() - 1);
+    }
+
+    // The table.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int Row, int Column) const override
+    {
+        const TForm1* Form = FormOf(widget());
+        if (Form == nullptr || Row < 0 || Row >= rowCount() || Column < 0 || Column >= columnCount())
+            return nullptr;
+        const QDate Shown = Form->ShownDate();
+        const int Day = Row * page_geometry::GridColumns + Column - Position(Shown, 1) + 1;
+        return Day >= 1 && Day <= childCount() ? child(Day - 1) : nullptr;
+    }
+    int selectedCellCount() const override { return FormOf(widget()) != nullptr ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        const TForm1* Form = FormOf(widget());
+        if (Form == nullptr)
+            return {};
+        return {child(Form->ShownDate().day() - 1)};
+    }
+    QString columnDescription(int Column) const override
+    {
+        const std::string_view Name = window_core::ColumnHeader(Column);
+        return QString::fromUtf8(Name.data(), static_cast<qsizetype>(Name.size()));
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return page_geometry::GridColumns; }
+    int rowCount() const override { return page_geometry::GridRows; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    bool selectRow(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}  // the cells ask the form anew
+
+    // Day Day's cell (1..31), whatever the shown month's length; and column Column's
+    // header cell (0 = Sunday).
+    QAccessibleInterface* Cell(int Day) const;
+    QAccessibleInterface* Header(int Column) const;
+    QWidget* Page() const { return widget(); }
+
+private:
+    mutable std::vector<QAccessible::Id> FCells;
+    mutable std::array<QAccessible::Id, 7> FHeaders{};
+};
+
+// A day of the shown month.
+class TDayCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    TDayCellAccessible(TPageAccessible* Page, int Day) : FPage(Page), FDay(Day) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
+    }
+    bool isValid() const override
+    {
+        const TForm1* Form = FormOf(FPage->Page());
+        if (Form == nullptr)
+            return false;
+        const QDate Shown = Form->ShownDate();
+        return FDay <= rtl::DaysInMonth(Shown.year(), Shown.month());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FPage->window(); }
+    QAccessibleInterface* parent() const override { return FPage; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        State.selectable = true;
+        State.focusable = true;
+        if (isSelected()) {
+            State.selected = true;
+            State.focused = FPage->Page()->hasFocus();
+        }
+        return State;
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        TForm1* Form = FormOf(FPage->Page());
+        if (Form == nullptr || !isValid())
+            return {};
+        const QString Details = Form->DayToolTip(FDay);
+        if (Kind == QAccessible::Name) {
+            const QDate Shown = Form->ShownDate();
+            const window_core::TDate Today = Form->Core().Today();
+            const bool IsToday = Today == window_core::TDate{Shown.year(), Shown.month(), FDay};
+            return QString::fromStdString(
+                window_core::DayCellName(Details.section(QLatin1Char('\n'), 0, 0).toStdString(), IsToday));
+        }
+        if (Kind == QAccessible::Description)
+            return Details;
+        return {};
+    }
+    QRect rect() const override
+    {
+        const TForm1* Form = FormOf(FPage->Page());
+        if (Form == nullptr)
+            return {};
+        const QWidget* Page = FPage->Page();
+        return ScreenRect(Page, uzeffor_russ::DayCellRect(ToDateTime(Form->ShownDate()), Page->width(),
+                                                          Page->height(), FDay));
+    }
+
+    // The table's cell.
+    bool isSelected() const override
+    {
+        const TForm1* Form = FormOf(FPage->Page());
+        return Form != nullptr && Form->ShownDate().day() == FDay;
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {FPage->Header(columnIndex())}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return GridPosition() % page_geometry::GridColumns; }
+    int rowIndex() const override { return GridPosition() / page_geometry::GridColumns; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return FPage; }
+
+    int Day() const { return FDay; }
+
+private:
+    int GridPosition() const
+    {
+        const TForm1* Form = FormOf(FPage->Page());
+        return Form != nullptr ? Position(Form->ShownDate(), FDay) : 0;
+    }
+
+    TPageAccessible* FPage;
+    int FDay;
+};
+
+// A column of the weekday header: named by the weekday, over the band of its name.
+class TWeekdayAccessible : public QAccessibleInterface {
+public:
+    TWeekdayAccessible(TPageAccessible* Page, int Column) : FPage(Page), FColumn(Column) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FPage->window(); }
+    QAccessibleInterface* parent() const override { return FPage; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        return Kind == QAccessible::Name ? FPage->columnDescription(FColumn) : QString();
+    }
+    QRect rect() const override
+    {
+        const QWidget* Page = FPage->Page();
+        const vcl::TRect Cell = uzeffor_russ::GridCellRect(FColumn, Page->width(), Page->height());
+        return ScreenRect(Page, vcl::Rect(Cell.Left, page_geometry::WeekdayTop, Cell.Right,
+                                          page_geometry::WeekdayBottom + 1));
+    }
+
+private:
+    TPageAccessible* FPage;
+    int FColumn;
+};
+
+TPageAccessible::~TPageAccessible()
+{
+    for (const QAccessible::Id Id : FCells)
+        QAccessible::deleteAccessibleInterface(Id);
+    for (const QAccessible::Id Id : FHeaders)
+        if (Id != 0)
+            QAccessible::deleteAccessibleInterface(Id);
+}
+
+QAccessibleInterface* TPageAccessible::Cell(int Day) const
+{
+    if (Day < 1 || Day > 31)
+        return nullptr;
+    while (static_cast<int>(FCells.size()) < Day)
+        FCells.push_back(QAccessible::registerAccessibleInterface(
+            new TDayCellAccessible(const_cast<TPageAccessible*>(this), static_cast<int>(FCells.size()) + 1)));
+    return QAccessible::accessibleInterface(FCells[static_cast<std::size_t>(Day - 1)]);
+}
+
+QAccessibleInterface* TPageAccessible::Header(int Column) const
+{
+    if (Column < 0 || Column >= page_geometry::GridColumns)
+        return nullptr;
+    QAccessible::Id& Id = FHeaders[static_cast<std::size_t>(Column)];
+    if (Id == 0)
+        Id = QAccessible::registerAccessibleInterface(
+            new TWeekdayAccessible(const_cast<TPageAccessible*>(this), Column));
+    return QAccessible::accessibleInterface(Id);
+}
+
+int TPageAccessible::indexOfChild(const QAccessibleInterface* Child) const
+{
+    const auto* Cell = dynamic_cast<const TDayCellAccessible*>(Child);
+    return Cell != nullptr && Cell->parent() == this ? Cell->Day() - 1 : -1;
+}
+
+// The window: a frame (a top-level QWidget is otherwise a client area, which at-spi
+// calls a filler), named by its title.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(QWidget* Form) : QAccessibleWidget(Form, QAccessible::Window) {}
+};
+
+QAccessibleInterface* Factory(const QString& ClassName, QObject* Object)
+{
+    if (Object == nullptr || !Object->isWidgetType())
+        return nullptr;
+    auto* Widget = static_cast<QWidget*>(Object);
+    if (ClassName == QLatin1String("TForm1") && Widget->isWindow())
+        return new TFormAccessible(Widget);
+    if (ClassName == QLatin1String("vcl::TPaintBox") && FormOf(Widget) != nullptr)
+        return new TPageAccessible(Widget);
+    return nullptr;
+}
+
+TPageAccessible* PageInterface(QWidget* Page)
+{
+    return dynamic_cast<TPageAccessible*>(QAccessible::queryAccessibleInterface(Page));
+}
+
+void Send(QAccessibleInterface* Interface, QAccessible::Event Type)
+{
+    if (Interface == nullptr)
+        return;
+    QAccessibleEvent Event(Interface, Type);
+    QAccessible::updateAccessibility(&Event);
+}
+
+window_core::TKey KeyOf(int Key)
+{
+    using window_core::TKey;
+    switch (Key) {
+    case Qt::Key_Left: return TKey::Left;
+    case Qt::Key_Right: return TKey::Right;
+    case Qt::Key_Up: return TKey::Up;
+    case Qt::Key_Down: return TKey::Down;
+    default: return TKey::Other;
+    }
+}
+
+}  // namespace
+
+void InstallAccessibility()
+{
+    static const bool Installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)Installed;
+}
+
+TPageSelection::TPageSelection(TForm1* Form) : QObject(Form), FForm(Form)
+{
+    const QDate Shown = Form->ShownDate();
+    FYear = Shown.year();
+    FMonth = Shown.month();
+    FDay = Shown.day();
+    // After the form's own handler of the same signal: the page is then to be drawn
+    // for the new date.
+    connect(Form->mc1, &QDateEdit::dateChanged, this, &TPageSelection::DateChanged);
+    Form->Paintbox1->setFocusPolicy(Qt::StrongFocus);
+    Form->Paintbox1->installEventFilter(this);
+}
+
+TPageSelection::~TPageSelection()
+{
+    FForm->Paintbox1->removeEventFilter(this);
+}
+
+QRect TPageSelection::MarkerFrame() const
+{
+    const int Day = FForm->Core().MarkedDay();
+    if (Day == 0)
+        return {};
+    const QWidget* Page = FForm->Paintbox1;
+    QRect Frame;
+    for (const vcl::TRect& Bar :
+         uzeffor_russ::SelectionMarkerBars(ToDateTime(FForm->ShownDate()), Page->width(), Page->height(), Day))
+        Frame |= ToQRect(Bar);
+    return Frame;
+}
+
+void TPageSelection::DrawMarker(QPainter& Painter) const
+{
+    const int Day = FForm->Core().MarkedDay();
+    if (Day == 0)
+        return;
+    const QWidget* Page = FForm->Paintbox1;
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor Color = vcl::qt::ToQColor(uzeffor_russ::SelectionMarkerColor);
+    for (const vcl::TRect& Bar :
+         uzeffor_russ::SelectionMarkerBars(ToDateTime(FForm->ShownDate()), Page->width(), Page->height(), Day))
+        Painter.fillRect(ToQRect(Bar), Color);
+}
+
+bool TPageSelection::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched != FForm->Paintbox1)
+        return false;
+    window_core::TWindowCore& Core = FForm->Core();
+    switch (Event->type()) {
+    case QEvent::Paint:
+        // A date set without a signal (the date to open on) is reported once drawn.
+        DateChanged();
+        break;
+    case QEvent::FocusIn:
+        Core.SetPageFocus(true);
+        FForm->Paintbox1->update();
+        // The cell's focus after the page's own, which Qt reports once this event is
+        // delivered; a click announces the day it selects (the mouse press comes next).
+        if (static_cast<QFocusEvent*>(Event)->reason() != Qt::MouseFocusReason)
+            QTimer::singleShot(0, this, [this] { Announce(); });
+        break;
+    case QEvent::FocusOut:
+        FDetailsPending = false;
+        Core.SetPageFocus(false);
+        FForm->Paintbox1->update();
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        break;
+    case QEvent::KeyPress: {
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        const window_core::TAction Action =
+            window_core::PageKeyAction(KeyOf(Key->key()), Key->modifiers().testFlag(Qt::ControlModifier));
+        switch (Action) {
+        case window_core::TAction::DayBack:
+        case window_core::TAction::DayForward:
+        case window_core::TAction::WeekBack:
+        case window_core::TAction::WeekForward: {
+            FForm->ShownDate();
+            const QDate Before = ToQDate(Core.Shown());
+            const QDate After = ToQDate(Core.Perform(Action));
+            if (After == Before)
+                Announce();  // at the range's end: the day stays, and is said again
+            else
+                FForm->mc1->setDate(After);  // DateChanged follows
+            FForm->Paintbox1->update();
+            return true;
+        }
+        default:
+            break;  // the form's keys (PageUp, PageDown, Home) reach the form
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+        // Qt hides a tooltip at the release of a key or a button: the details shown
+        // at the press (or at the focus that a Tab or a click gave) come back now.
+        if (FDetailsPending && FForm->Paintbox1->hasFocus()) {
+            FDetailsPending = false;
+            ShowDetails();
+        }
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto* Mouse = static_cast<QMouseEvent*>(Event);
+        if (Mouse->button() != Qt::LeftButton)
+            break;
+        const int Day = FForm->DayAt(Mouse->position().toPoint());
+        FForm->ShownDate();
+        if (Day != 0 && Day != Core.Shown().Day && Core.SelectDay(Day)) {
+            FForm->mc1->setDate(ToQDate(Core.Shown()));
+            FForm->Paintbox1->update();
+        } else {
+            Announce();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void TPageSelection::DateChanged()
+{
+    const QDate Shown = FForm->ShownDate();
+    if (Shown.year() == FYear && Shown.month() == FMonth && Shown.day() == FDay)
+        return;
+    TPageAccessible* Page = PageInterface(FForm->Paintbox1);
+    if (Page != nullptr && (Shown.year() != FYear || Shown.month() != FMonth)) {
+        // Another month: other cells, and more or fewer of them (31 of December,
+        // 28 of a February).
+        const int Before = rtl::DaysInMonth(FYear, FMonth), After = rtl::DaysInMonth(Shown.year(), Shown.month());
+        for (int Day = After + 1; Day <= Before; ++Day)
+            Send(Page->Cell(Day), QAccessible::ObjectDestroyed);
+        QAccessibleTableModelChangeEvent Reset(Page, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&Reset);
+        for (int Day = Before + 1; Day <= After; ++Day)
+            Send(Page->Cell(Day), QAccessible::ObjectCreated);
+    }
+    FYear = Shown.year();
+    FMonth = Shown.month();
+    FDay = Shown.day();
+    if (Page != nullptr)
+        Send(Page->Cell(FDay), QAccessible::Selection);
+    if (FForm->Paintbox1->hasFocus())
+        Announce();
+}
+
+void TPageSelection::Announce()
+{
+    if (!FForm->Paintbox1->hasFocus())
+        return;
+    if (TPageAccessible* Page = PageInterface(FForm->Paintbox1))
+        Send(Page->Cell(FForm->ShownDate().day()), QAccessible::Focus);
+    ShowDetails();
+    FDetailsPending = true;
+}
+
+// The selected day's details as its tooltip shows them, below the cell's top-left
+// corner, while the page has the focus (hidden when it loses it or at the next move).
+void TPageSelection::ShowDetails()
+{
+    QWidget* Page = FForm->Paintbox1;
+    const QDate Shown = FForm->ShownDate();
+    const vcl::TRect Cell = uzeffor_russ::DayCellRect(ToDateTime(Shown), Page->width(), Page->height(), Shown.day());
+    const QPoint At = Page->mapToGlobal(QPoint(Cell.Left + 4, Cell.Bottom - 4));
+    QToolTip::showText(At, FForm->DayToolTip(Shown.day()), Page, QRect(), 60000);
+}
+
+}  // namespace page_access
