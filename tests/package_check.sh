@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder with CPack and checks it as a user's
-# system would see it: lintian (no error; every warning named in the README's Install
+# system would see it: lintian (no error; every warning named in docs/packaging.md's Debian package
 # section), the control fields, the file list, the programs run from the unpacked
 # package, the desktop entry, the AppStream metadata and the manual pages validated,
 # and the bash completion completing from where the package puts it.
 #
-# package_check.sh BUILD_DIR README
+# package_check.sh BUILD_DIR PACKAGING_PAGE
 set -uo pipefail
-build=$(realpath "$1") readme=$(realpath "$2")
+build=$(realpath "$1") packaging=$(realpath "$2")
 fail() { echo "FAILED: $*"; exit 1; }
 ok() { echo "ok: $*"; }
 
@@ -23,16 +23,17 @@ cmake --build "$build" --target package > "$work/cpack.log" 2>&1 || fail "the pa
 [ -f "$deb" ] || fail "the package target made no $(basename "$deb"): $(ls "$build"/*.deb 2>/dev/null)"
 ok "$(basename "$deb")"
 
-# lintian: no error. A warning must be named in the README's Install section, with
+# lintian: no error. A warning must be named in the packaging page's section on the
+# Debian package, with
 # its reason; lintian's own exit status is for errors only.
 lintian --fail-on error --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 ||
   fail "lintian reports errors: $(cat "$work/lintian.txt")"
-install_section=$(sed -n '/^## Install/,/^## /p' "$readme")
+install_section=$(sed -n '/^## The Debian package/,/^## /p' "$packaging")
 while read -r severity _ tag _; do
   [ "$severity" = "W:" ] || continue
-  grep -qF "$tag" <<< "$install_section" || fail "the lintian warning $tag is not named in the README's Install section"
+  grep -qF "$tag" <<< "$install_section" || fail "the lintian warning $tag is not named in the packaging page's section on the Debian package"
 done < "$work/lintian.txt"
-ok "lintian: $(grep -c '^E:' "$work/lintian.txt") errors, $(grep -c '^W:' "$work/lintian.txt") warnings (named in the README)"
+ok "lintian: $(grep -c '^E:' "$work/lintian.txt") errors, $(grep -c '^W:' "$work/lintian.txt") warnings (named in docs/packaging.md)"
 
 # The control fields Debian's policy asks for; the library dependencies from
 # dpkg-shlibdeps (it names the packages of the shared libraries, with versions).
