@@ -299,15 +299,11 @@ void BM_FloorFullPath(benchmark::State& State)
 }
 BENCHMARK(BM_FloorFullPath);
 
-using bench::TSummaryReporter;
 
 // Prints the ratios of this run with their targets; false when one is missed.
 bool PrintSummary(const std::map<std::string, double>& Fastest, const char* SummaryFile)
 {
-    const auto Find = [&](const char* Name) {
-        const auto It = Fastest.find(Name);
-        return It == Fastest.end() ? 0.0 : It->second;
-    };
+    const auto Find = [&](const char* Name) { return bench::Fastest(Fastest, Name); };
     const double Age = Find("BM_MoonAge"), Full = Find("BM_MoonAgeFullPath"), Floor = Find("BM_Floor"),
                  FullFloor = Find("BM_FloorFullPath"), Glibc = Find("BM_MoonAgeGlibc"),
                  Month = Find("BM_MonthPictures"), FullMonth = Find("BM_MonthPicturesFullPath"),
@@ -384,12 +380,6 @@ int main(int argc, char** argv)
             argv[Kept++] = argv[i];
     }
     argc = Kept;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TSummaryReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const bool Met = PrintSummary(Reporter.Fastest, SummaryFile);
-    benchmark::Shutdown();
-    return Met ? 0 : 3;
+    return bench::RunWithSummary(
+        argc, argv, [SummaryFile](const std::map<std::string, double>& Fastest) { return PrintSummary(Fastest, SummaryFile); });
 }

@@ -6,6 +6,8 @@
 // each, with its target, and exits with status 3 when it is missed.
 #include <benchmark/benchmark.h>
 
+#include "bench/summary_reporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -44,33 +46,10 @@ void BM_MonthOfTooltipsWithPlace(benchmark::State& State) { MonthOfTooltips<true
 BENCHMARK(BM_MonthOfTooltips)->Unit(benchmark::kMillisecond)->Iterations(24)->Repetitions(5);
 BENCHMARK(BM_MonthOfTooltipsWithPlace)->Unit(benchmark::kMillisecond)->Iterations(24)->Repetitions(5);
 
-// Keeps the fastest CPU time per iteration of every benchmark while printing as usual.
-class TSummaryReporter : public benchmark::ConsoleReporter {
-public:
-    TSummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& Runs) override
-    {
-        for (const Run& R : Runs) {
-            if (R.run_type != Run::RT_Iteration || R.error_occurred || R.iterations == 0)
-                continue;
-            const double Seconds = R.cpu_accumulated_time / static_cast<double>(R.iterations);
-            auto [It, New] = Fastest.try_emplace(R.run_name.function_name, Seconds);
-            if (!New)
-                It->second = std::min(It->second, Seconds);
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-
-    std::map<std::string, double> Fastest;
-};
 
 bool PrintSummary(const std::map<std::string, double>& Fastest)
 {
-    const auto Find = [&](const char* Name) {
-        const auto It = Fastest.find(Name);
-        return It == Fastest.end() ? 0.0 : It->second;
-    };
+    const auto Find = [&](const char* Name) { return bench::Fastest(Fastest, Name); };
     const double Before = Find("BM_MonthOfTooltips"), After = Find("BM_MonthOfTooltipsWithPlace");
     std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
     if (Before <= 0 || After <= 0) {
@@ -90,12 +69,5 @@ bool PrintSummary(const std::map<std::string, double>& Fastest)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TSummaryReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const bool Met = PrintSummary(Reporter.Fastest);
-    benchmark::Shutdown();
-    return Met ? 0 : 3;
+    return bench::RunWithSummary(argc, argv, PrintSummary);
 }

@@ -58,22 +58,12 @@ void BM_LocalCircumstances(benchmark::State& State)
 }
 BENCHMARK(BM_LocalCircumstances)->Unit(benchmark::kMillisecond);
 
-using bench::TSummaryReporter;
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Prints the ratio of this run with its target; false when it is missed.
+bool PrintSummary(const std::map<std::string, double>& Fastest)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TSummaryReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const auto Find = [&](const char* Name) {
-        const auto It = Reporter.Fastest.find(Name);
-        return It == Reporter.Fastest.end() ? 0.0 : It->second;
-    };
-    const double Phases = Find("BM_YearOfPhases"), Search = Find("BM_YearOfEclipsesGivenPhases");
+    const double Phases = bench::Fastest(Fastest, "BM_YearOfPhases"),
+                 Search = bench::Fastest(Fastest, "BM_YearOfEclipsesGivenPhases");
     bool Met = true;
     std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
     if (Phases > 0 && Search > 0) {
@@ -84,6 +74,12 @@ int main(int argc, char** argv)
     } else {
         std::printf("  the two benchmarks of the ratio did not both run\n");
     }
-    benchmark::Shutdown();
-    return Met ? 0 : 3;
+    return Met;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithSummary(argc, argv, PrintSummary);
 }

@@ -75,14 +75,10 @@ void BM_LunarDayAt(benchmark::State& State)
 }
 BENCHMARK(BM_LunarDayAt)->Unit(benchmark::kMillisecond);
 
-using bench::TSummaryReporter;
 
 bool PrintSummary(const std::map<std::string, double>& Fastest)
 {
-    const auto Find = [&](const char* Name) {
-        const auto It = Fastest.find(Name);
-        return It == Fastest.end() ? 0.0 : It->second;
-    };
+    const auto Find = [&](const char* Name) { return bench::Fastest(Fastest, Name); };
     const double Budget = Find("BM_MoonPosition25"), Day = Find("BM_DayRiseTransitSet"),
                  Year = Find("BM_YearOfRiseSet"), LunarDay = Find("BM_LunarDayAt");
     bool Met = true;
@@ -110,12 +106,5 @@ bool PrintSummary(const std::map<std::string, double>& Fastest)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TSummaryReporter Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    const bool Met = PrintSummary(Reporter.Fastest);
-    benchmark::Shutdown();
-    return Met ? 0 : 3;
+    return bench::RunWithSummary(argc, argv, PrintSummary);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,5 +39,28 @@ public:
     // The fastest CPU seconds per iteration, by benchmark function name.
     std::map<std::string, double> Fastest;
 };
+
+// The fastest CPU seconds per iteration of the benchmark Name, 0 where it did not run.
+inline double Fastest(const std::map<std::string, double>& Times, const char* Name)
+{
+    const auto It = Times.find(Name);
+    return It == Times.end() ? 0.0 : It->second;
+}
+
+// Runs the benchmarks the arguments select with the reporter above, then Summary on
+// their fastest times: exit status 0, 3 when Summary says a target was missed, 1 for an
+// argument the library does not know.
+inline int RunWithSummary(int argc, char** argv,
+                          const std::function<bool(const std::map<std::string, double>&)>& Summary)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TSummaryReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    const bool Met = Summary(Reporter.Fastest);
+    benchmark::Shutdown();
+    return Met ? 0 : 3;
+}
 
 }  // namespace bench
