@@ -54,3 +54,12 @@ inline ProgramResult RunProgram(const std::string& Program, const std::vector<st
     unlink(ErrName);
     return Result;
 }
+
+// How many times What stands in Text, not overlapping.
+inline std::size_t Count(const std::string& Text, const std::string& What)
+{
+    std::size_t n = 0;
+    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + What.size()))
+        ++n;
+    return n;
+}

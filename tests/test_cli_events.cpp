@@ -26,14 +26,6 @@ ProgramResult Cli(const std::vector<std::string>& Args)
     return RunProgram(LUNACAL_CLI, Args);
 }
 
-std::size_t Count(const std::string& Text, const std::string& What)
-{
-    std::size_t n = 0;
-    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + What.size()))
-        ++n;
-    return n;
-}
-
 std::string TempPath(const std::string& Name)
 {
     return testing::TempDir() + "lunacal-" + std::to_string(getpid()) + "-" + Name;

@@ -47,14 +47,6 @@ std::vector<std::string> Lines(const std::string& Text)
     return All;
 }
 
-std::size_t Count(const std::string& Text, const std::string& What)
-{
-    std::size_t n = 0;
-    for (std::size_t at = Text.find(What); at != std::string::npos; at = Text.find(What, at + What.size()))
-        ++n;
-    return n;
-}
-
 std::string TempPath(const std::string& Name)
 {
     return testing::TempDir() + "lunacal-sky-" + std::to_string(getpid()) + "-" + Name;
