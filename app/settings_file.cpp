@@ -12,6 +12,7 @@
 
 #include "app/core/place_setting.h"
 #include "rtl/quote.h"
+#include "rtl/posix_write.h"
 
 namespace settings_file {
 
@@ -154,19 +155,7 @@ int MakeFolders(const std::string& Folder)
     return S_ISDIR(Info.st_mode) ? 0 : ENOTDIR;
 }
 
-int WriteAll(int Fd, std::string_view Bytes)
-{
-    while (!Bytes.empty()) {
-        const ssize_t Written = write(Fd, Bytes.data(), Bytes.size());
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        Bytes.remove_prefix(static_cast<std::size_t>(Written));
-    }
-    return 0;
-}
+using rtl::WriteAll;
 
 // A new file beside the target, removed unless it was renamed into place.
 class TTemporary {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "cli/quote.h"
+#include "rtl/posix_write.h"
 
 namespace cli {
 
@@ -59,21 +60,7 @@ std::string TemporaryName(const std::string& Folder, unsigned Attempt)
     return Name + ".tmp";
 }
 
-// Writes all of Bytes to Fd, retrying interrupted and partial writes; returns 0 or the
-// errno of the failing write.
-int WriteAll(int Fd, std::string_view Bytes)
-{
-    while (!Bytes.empty()) {
-        const ssize_t Written = write(Fd, Bytes.data(), Bytes.size());
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        Bytes.remove_prefix(static_cast<std::size_t>(Written));
-    }
-    return 0;
-}
+using rtl::WriteAll;
 
 const char* KindOf(mode_t Mode)
 {
