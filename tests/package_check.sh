@@ -126,13 +126,15 @@ cases=(
   "lunacal-cli events 2026 --tz T|TT Turkey"
   "lunacal-cli day --tz UT|UTC"
   "lunacal-cli day --tz T|Turkey"
-  "lunacal-cli events --|--format --help --tz"
+  "lunacal-cli events --|--format --help --only --place --tz"
   "lunacal-cli ics 2027 --t|--timed --tz"
   "lunacal-cli render 2026-12 --to|--today"
   "lunacal-cli position m|moon"
   "lunacal-cli help i|ics"
   "lunacal-cli place Moscow --|--format --help"
   "lunacal-cli pl|place"
+  "lunacal-cli ri|riseset"
+  "lunacal-cli ec|eclipses"
 )
 printf '%s\n' "${cases[@]}" |
   BASH_COMPLETION_USER_DIR=/nonexistent XDG_DATA_DIRS=$root/usr/share TZDIR=/usr/share/zoneinfo \
