@@ -20,8 +20,6 @@ constexpr const wchar_t* PaintboxClass = L"TPaintBox";
 // The keyboard's tooltip has one tool, tracked: shown where the form puts it.
 constexpr UINT_PTR DayTipTool = 1;
 
-TForm1* Paintboxes = nullptr;  // the one form, for the paint box's window procedure
-
 rtl::TDateTime ToDateTime(const window_core::TDate& Date)
 {
     return rtl::EncodeDate(static_cast<std::uint16_t>(Date.Year), static_cast<std::uint16_t>(Date.Month),
@@ -72,10 +70,12 @@ void TForm1::CreatePaintbox()
     if (!RegisterClassExW(&Class))
         throw rtl::Exception("RegisterClassExW(TPaintBox) failed (Windows error " + std::to_string(GetLastError()) +
                              ")");
-    Paintboxes = this;
     FPaintbox1 = CreateWindowExW(0, PaintboxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
                                  page_geometry::ClientWidth, page_geometry::PageHeight, FHandle, nullptr, FInstance,
                                  nullptr);
+    // The form, for the paint box's window procedure (the messages of its creation,
+    // before this, are the default procedure's).
+    SetWindowLongPtrW(FPaintbox1, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (!FPaintbox1)
         throw rtl::Exception("CreateWindowExW(Paintbox1) failed (Windows error " + std::to_string(GetLastError()) +
                              ")");
@@ -230,8 +230,8 @@ void TForm1::DrawSelection(HDC DC)
 
 LRESULT CALLBACK TForm1::PaintboxProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
 {
-    if (Paintboxes && Paintboxes->FPaintbox1 == Window)
-        return Paintboxes->HandlePaintbox(Message, W, L);
+    if (auto* Form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(Window, GWLP_USERDATA)))
+        return Form->HandlePaintbox(Message, W, L);
     return DefWindowProcW(Window, Message, W, L);
 }
 
