@@ -149,6 +149,30 @@ void Fulfil(std::promise<T>& Promise, F Make)
     }
 }
 
+// The page of Date's month as the paint box's paint draws it onto a surface of Size at
+// Ratio (white, then the page), from Sheet as image1 holds it. Toolkit drawing on an
+// image only, so safe on any thread; a null image when the page cannot be drawn.
+QImage DrawPage(QDate Date, bool Southern, QSize Size, qreal Ratio, QImage Sheet)
+{
+    if (Sheet.size() != SheetSize)
+        return {};
+    if (Southern)
+        window_core::TurnSheetPictures(reinterpret_cast<std::uint32_t*>(Sheet.bits()), Sheet.width(),
+                                       Sheet.height(), Sheet.bytesPerLine() / 4);
+    const QSize Pixels = Size * Ratio;
+    QImage Page = vcl::qt::NewOpaqueImage(Pixels.width(), Pixels.height());
+    if (Page.isNull())
+        return {};
+    Page.setDevicePixelRatio(Ratio);
+    Page.fill(Qt::white);
+    const auto PageCanvas = vcl::qt::CanvasOnImage(Page);
+    const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
+    const vcl::qt::TPixelRatioScope Scope(Ratio);
+    uzeffor_russ::PaintMonthPage(ToDateTime(Date), Size.width(), Size.height(), *PageCanvas,
+                                 SheetCanvas.get());
+    return Page;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent) : TForm1(TStart{}, Parent) {}
@@ -169,17 +193,36 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     const QDate Opening = ToQDate(FCore.OpenOn());
     std::promise<TPictures> PicturesMade;
     std::future<TPictures> Pictures = PicturesMade.get_future();
+    std::promise<QImage> PageMade;
+    FPreparedPage = PageMade.get_future();
     std::promise<std::unique_ptr<day_details::TMonthDetails>> DetailsMade;
     FPreparedDetails = DetailsMade.get_future();
-    // In the order they are needed: the pictures once the widgets are made, the
-    // details (some 7 ms) for the panel once the window is shown.
+    // The opening month's page, as the first paint would draw it onto the paint box of
+    // the form description's size at the screen's pixel ratio. The page font is added
+    // to the font database here, on the GUI thread, before the thread draws with it.
+    FPreparedKey = TPageKey{Opening.year(), Opening.month(), FCore.Southern(),
+                            QSize(page_geometry::PageWidth, page_geometry::PageHeight), devicePixelRatioF(), 0};
+    vcl::qt::PageFontFamily();
+    // In the order they are needed: the pictures once the widgets are made, the details
+    // for the panel's texts (a 0-ms timer sets them once the window is shown), then the
+    // page (its 31 ages and pictures, some 7 ms of CPU) for the first paint, which
+    // meanwhile the GUI thread need not draw.
     FStartWork = std::async(std::launch::async, [PicturesMade = std::move(PicturesMade),
+                                                 PageMade = std::move(PageMade),
                                                  DetailsMade = std::move(DetailsMade), &Zone = *FZone,
-                                                 Sky = *FDetails.Place(),
+                                                 Sky = *FDetails.Place(), PageKey = FPreparedKey, Opening,
                                                  Year = static_cast<std::uint16_t>(Opening.year()),
                                                  Month = static_cast<std::uint16_t>(Opening.month())]() mutable {
-        Fulfil(PicturesMade, ReadPictures);
+        QImage PageSheet;
+        Fulfil(PicturesMade, [&] {
+            TPictures Made = ReadPictures();
+            PageSheet = Made.Sheet.copy();  // the thread's own, whatever the GUI thread does with its sheet
+            return Made;
+        });
         Fulfil(DetailsMade, [&] { return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky); });
+        Fulfil(PageMade, [&] {
+            return DrawPage(Opening, PageKey.Southern, PageKey.Size, PageKey.Ratio, std::move(PageSheet));
+        });
     });
 
     FUi->setupUi(this);
@@ -194,6 +237,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     TPictures Decoded = Pictures.get();
     setWindowIcon(QIcon(QPixmap::fromImage(std::move(Decoded.Icon))));
     image1->setPixmap(QPixmap::fromImage(std::move(Decoded.Sheet)));
+    FPreparedKey.Sheet = image1->pixmap().cacheKey();
 
     // A fixed frame with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -336,6 +380,21 @@ void TForm1::Paintbox1Paint()
                            Paintbox1->Surface().devicePixelRatio(), FSheetKey};
         if (Key == FPageKey && !Paintbox1->Surface().isNull())
             return;
+        // The opening month's page from the start thread, where it is the one asked for.
+        if (FPreparedPage.valid()) {
+            QImage Prepared;
+            try {
+                Prepared = FPreparedPage.get();
+            } catch (...) {
+                Prepared = QImage();  // drawn here instead, where a fault is shown
+            }
+            if (Key == FPreparedKey && !Prepared.isNull() && Paintbox1->TakeSurface(std::move(Prepared))) {
+                FPageKey = Key;
+                UpdateDescriptions();
+                Paintbox1->Present();
+                return;
+            }
+        }
         const auto SheetCanvas = vcl::qt::CanvasOnImage(SheetImage);
         const vcl::qt::TPixelRatioScope Ratio(Key.Ratio);
         uzeffor_russ::PaintMonthPage(ToDateTime(Shown), Paintbox1->width(), Paintbox1->height(),
@@ -415,7 +474,7 @@ void TForm1::UpdateDescriptions()
     FDescribedMonth = Shown.month();
     Paintbox1->setAccessibleName(QString::fromUtf8(uzeffor_russ::MonthNames[Shown.month() - 1].data()) +
                                  QLatin1Char(' ') + QString::number(Shown.year()));
-    FMonthTextsTimer->start();
+    FMonthTextsTimer->start(0);
 }
 
 const day_details::TMonthDetails& TForm1::Details()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDate>
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -227,6 +228,9 @@ private:
         bool operator==(const TPageKey&) const = default;
     };
     TPageKey FPageKey;
+    // The opening month's page, while the start thread draws it, and what for.
+    std::future<QImage> FPreparedPage;
+    TPageKey FPreparedKey;
     int FDescribedYear = 0, FDescribedMonth = 0;
     std::unique_ptr<civil::TIanaZone> FZone;  // the zone of local times
     window_core::TDetailsCache FDetails;

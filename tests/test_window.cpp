@@ -593,6 +593,14 @@ TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
         EXPECT_EQ(Form.Paintbox1->Surface(), South);
     }
     {
+        // Opened on the month from the start: its first page is the one drawn while the
+        // form is made, in the southern view remembered.
+        TForm1 Form(TForm1::TStart{nullptr, Month});
+        Form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), South);
+    }
+    {
         TForm1 Form;
         EXPECT_TRUE(Form.SouthernView()) << "remembered";
         EXPECT_TRUE(Form.SouthernAction->isChecked());

@@ -39,6 +39,15 @@ void TPaintBox::Present()
     repaint();
 }
 
+bool TPaintBox::TakeSurface(QImage Page)
+{
+    if (FSurface.isNull() || Page.size() != FSurface.size() || Page.format() != FSurface.format() ||
+        Page.devicePixelRatio() != FSurface.devicePixelRatio())
+        return false;
+    FSurface = std::move(Page);
+    return true;
+}
+
 void TPaintBox::paintEvent(QPaintEvent* /*Event*/)
 {
     // Moved to a screen of another pixel ratio: a surface for that one.

@@ -44,6 +44,11 @@ public:
     // surface once OnPaint returns.
     void Present();
 
+    // Makes Page the surface, as if it had been drawn on the canvas: a page drawn
+    // elsewhere (on another thread) in the surface's size, pixel ratio and format.
+    // False, and the surface unchanged, where Page is not of those.
+    bool TakeSurface(QImage Page);
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
