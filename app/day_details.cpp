@@ -263,25 +263,42 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
 
 TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
                              const TSkyPlace& Place)
+    : TMonthDetails(Year, Month, Zone, Place, TSkyWhen::Now)
+{
+}
+
+TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
+                             const TSkyPlace& Place, TSkyWhen When)
     : TMonthDetails(Year, Month, Zone)
 {
+    const horizon::TObserver Observer = ObserverOf(Place);
+    horizon::CheckObserver(Observer);  // a place out of range raises here, whenever the sky is found
     FPlace = Place;
-    FindSky();
-    // The eclipses of the month's full and new moons, each with its line once.
+    // The eclipses of the month's full and new moons.
     const TDateTime Begin = timescale::CivilDaySpan(Year, Month, 1, Zone).Begin;
     const TDateTime End =
         timescale::CivilDaySpan(Year, Month, static_cast<std::uint16_t>(rtl::DaysInMonth(Year, Month)), Zone).End;
     for (const eclipses::TEclipse& Eclipse : eclipses::EclipsesOf(FPhases))
-        if (Eclipse.Greatest >= Begin && Eclipse.Greatest < End) {
+        if (Eclipse.Greatest >= Begin && Eclipse.Greatest < End)
             FEclipses.push_back(Eclipse);
-            FEclipseLines.push_back(EclipseLine(Eclipse, *FPlace, FZone, &FSky, FSkyFrom, FSkyTo));
-        }
+    if (When == TSkyWhen::Now)
+        FindSky();
 }
 
 // The Moon over the place from the new moon before the month (where its lunar days
 // begin their count) to half a day after the month's end (where an eclipse of its last
-// evening ends), in one horizon::MoonSky.
+// evening ends), in one horizon::MoonSky; then each eclipse's line, once.
 void TMonthDetails::FindSky()
+{
+    if (!FPlace || FSkyFound)
+        return;
+    FindSkyEvents();
+    for (const eclipses::TEclipse& Eclipse : FEclipses)
+        FEclipseLines.push_back(EclipseLine(Eclipse, *FPlace, FZone, &FSky, FSkyFrom, FSkyTo));
+    FSkyFound = true;
+}
+
+void TMonthDetails::FindSkyEvents()
 {
     const horizon::TObserver Observer = ObserverOf(*FPlace);
     const TDateTime Begin = timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin;
@@ -371,7 +388,7 @@ const eclipses::TEclipse* TMonthDetails::EclipseOfPhase(const TMoonEvent& Phase)
 std::vector<std::string> TMonthDetails::SkyLines(int Day) const
 {
     std::vector<std::string> Lines;
-    if (!FPlace || Day < 1 || Day > rtl::DaysInMonth(FYear, FMonth))
+    if (!FPlace || !FSkyFound || Day < 1 || Day > rtl::DaysInMonth(FYear, FMonth))
         return Lines;
     const timescale::TDaySpan Span = timescale::CivilDaySpan(FYear, FMonth, static_cast<std::uint16_t>(Day), FZone);
     for (std::size_t i = 0; i < FEclipses.size(); ++i)

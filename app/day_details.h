@@ -42,6 +42,9 @@ struct TSkyPlace {
     friend bool operator==(const TSkyPlace&, const TSkyPlace&) = default;
 };
 
+// When details with a place find the Moon over it: at once, or when FindSky is called.
+enum class TSkyWhen { Now, Later };
+
 // The days of a Gregorian month with the Moon's events around it, found once (the
 // principal phases and the apsides of the month's civil days in Zone), so that a page
 // of tooltips solves each event once. Zone must outlive it.
@@ -54,6 +57,17 @@ public:
     // place outside the ranges of horizon::TObserver.
     TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
                   const TSkyPlace& Place);
+    // With When Later, the Moon over the place is left for FindSky: the phases, the
+    // apsides and the eclipses are found (PhaseItems, PhaseLines and PhaseSummary are
+    // complete, some 2 ms), the rises and sets are not (about five times as long), and
+    // DayText and SkyLines give no lines of the place until FindSky has run. So a
+    // window's start has the panel's texts early and the tooltips' later.
+    TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
+                  const TSkyPlace& Place, TSkyWhen When);
+
+    // Finds the Moon over the place, once (nothing without a place or where it was
+    // found). Raises what horizon::MoonSky raises.
+    void FindSky();
 
     std::uint16_t Year() const { return FYear; }
     std::uint16_t Month() const { return FMonth; }
@@ -107,7 +121,7 @@ public:
     std::string PhaseSummary() const;
 
 private:
-    void FindSky();
+    void FindSkyEvents();
     void FindLunarDays(const events::TMoonEvent& NewMoon);
     const eclipses::TEclipse* EclipseOfPhase(const events::TMoonEvent& Phase) const;
 
@@ -119,6 +133,7 @@ private:
     // eclipses and their lines.
     std::optional<TSkyPlace> FPlace;
     horizon::TMoonSky FSky;
+    bool FSkyFound = false;
     rtl::TDateTime FSkyFrom = 0, FSkyTo = 0;
     std::vector<horizon::TLunarDay> FLunarDays;
     std::vector<eclipses::TEclipse> FEclipses;

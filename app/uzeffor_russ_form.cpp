@@ -195,6 +195,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     std::future<TPictures> Pictures = PicturesMade.get_future();
     std::promise<QImage> PageMade;
     FPreparedPage = PageMade.get_future();
+    std::promise<TMonthTexts> TextsMade;
+    FPreparedTexts = TextsMade.get_future();
     std::promise<std::unique_ptr<day_details::TMonthDetails>> DetailsMade;
     FPreparedDetails = DetailsMade.get_future();
     // The opening month's page, as the first paint would draw it onto the paint box of
@@ -203,12 +205,13 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     FPreparedKey = TPageKey{Opening.year(), Opening.month(), FCore.Southern(),
                             QSize(page_geometry::PageWidth, page_geometry::PageHeight), devicePixelRatioF(), 0};
     vcl::qt::PageFontFamily();
-    // In the order they are needed: the pictures once the widgets are made, the details
-    // for the panel's texts (a 0-ms timer sets them once the window is shown), then the
-    // page (its 31 ages and pictures, some 7 ms of CPU) for the first paint, which
-    // meanwhile the GUI thread need not draw.
+    // In the order they are needed: the pictures once the widgets are made; the
+    // panel's texts (the month's phases and eclipses, some 2 ms), which a 0-ms timer
+    // sets once the window is shown; the page (its 31 ages and pictures, some 7 ms of
+    // CPU) for the first paint, which meanwhile the GUI thread need not draw; and last
+    // the Moon over the place for the tooltips (some 10 ms), after the first frame.
     FStartWork = std::async(std::launch::async, [PicturesMade = std::move(PicturesMade),
-                                                 PageMade = std::move(PageMade),
+                                                 TextsMade = std::move(TextsMade), PageMade = std::move(PageMade),
                                                  DetailsMade = std::move(DetailsMade), &Zone = *FZone,
                                                  Sky = *FDetails.Place(), PageKey = FPreparedKey, Opening,
                                                  Year = static_cast<std::uint16_t>(Opening.year()),
@@ -219,9 +222,19 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
             PageSheet = Made.Sheet.copy();  // the thread's own, whatever the GUI thread does with its sheet
             return Made;
         });
-        Fulfil(DetailsMade, [&] { return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky); });
+        std::unique_ptr<day_details::TMonthDetails> Details;
+        Fulfil(TextsMade, [&] {
+            Details = std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky, day_details::TSkyWhen::Later);
+            return TMonthTexts{Details->PhaseLines(), Details->PhaseSummary()};
+        });
         Fulfil(PageMade, [&] {
             return DrawPage(Opening, PageKey.Southern, PageKey.Size, PageKey.Ratio, std::move(PageSheet));
+        });
+        Fulfil(DetailsMade, [&] {
+            if (!Details)  // the texts raised: the details raise the same, for the tooltips
+                return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky);
+            Details->FindSky();
+            return std::move(Details);
         });
     });
 
@@ -474,7 +487,7 @@ void TForm1::UpdateDescriptions()
     FDescribedMonth = Shown.month();
     Paintbox1->setAccessibleName(QString::fromUtf8(uzeffor_russ::MonthNames[Shown.month() - 1].data()) +
                                  QLatin1Char(' ') + QString::number(Shown.year()));
-    FMonthTextsTimer->start(0);
+    FMonthTextsTimer->start();
 }
 
 const day_details::TMonthDetails& TForm1::Details()
@@ -485,14 +498,29 @@ const day_details::TMonthDetails& TForm1::Details()
     return FDetails.For(Shown.year(), Shown.month());
 }
 
+// The opening month's from the start thread, which finds them before the Moon over
+// the place (so the first frame need not wait for the rises and sets); any other
+// month's from its details.
+TForm1::TMonthTexts TForm1::MonthTexts()
+{
+    const QDate Shown = ShownDate();
+    if (FPreparedTexts.valid()) {
+        std::future<TMonthTexts> Prepared = std::move(FPreparedTexts);
+        if (Shown.year() == FPreparedKey.Year && Shown.month() == FPreparedKey.Month)
+            return Prepared.get();
+    }
+    const day_details::TMonthDetails& Month = Details();
+    return {Month.PhaseLines(), Month.PhaseSummary()};
+}
+
 void TForm1::UpdateMonthTexts()
 {
     FMonthTextsTimer->stop();
     try {
-        const day_details::TMonthDetails& Month = Details();
-        const auto Lines = Month.PhaseLines();
-        label2->setText(QString::fromStdString(Lines[0]) + QLatin1Char('\n') + QString::fromStdString(Lines[1]));
-        Paintbox1->setAccessibleDescription(QString::fromStdString(Month.PhaseSummary()));
+        const TMonthTexts Texts = MonthTexts();
+        label2->setText(QString::fromStdString(Texts.Lines[0]) + QLatin1Char('\n') +
+                        QString::fromStdString(Texts.Lines[1]));
+        Paintbox1->setAccessibleDescription(QString::fromStdString(Texts.Summary));
     } catch (const std::exception& Error) {
         label2->clear();
         Paintbox1->setAccessibleDescription(QString());

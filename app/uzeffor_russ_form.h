@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <array>
 #include <future>
 #include <memory>
 #include <string>
@@ -200,6 +201,12 @@ private:
     void DrawOverlay(QPainter& Painter);
     void UpdateDescriptions();
     const day_details::TMonthDetails& Details();
+    // The panel's two lines and the page's accessible description of the month shown.
+    struct TMonthTexts {
+        std::array<std::string, 2> Lines;
+        std::string Summary;
+    };
+    TMonthTexts MonthTexts();
     QImage& Sheet();
     void SaveFromMenu();
     void PrintFromMenu();
@@ -234,7 +241,9 @@ private:
     int FDescribedYear = 0, FDescribedMonth = 0;
     std::unique_ptr<civil::TIanaZone> FZone;  // the zone of local times
     window_core::TDetailsCache FDetails;
-    // The opening month's, while it is being made in FZone.
+    // The opening month's texts and details (FPreparedKey's month), while the start
+    // thread makes them in FZone: the texts first, then the details with the sky.
+    std::future<TMonthTexts> FPreparedTexts;
     std::future<std::unique_ptr<day_details::TMonthDetails>> FPreparedDetails;
     QTimer* FMonthTextsTimer = nullptr;
     QImage FSheet;

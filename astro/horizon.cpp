@@ -11,6 +11,13 @@
 
 namespace horizon {
 
+void CheckObserver(const TObserver& Observer)
+{
+    if (!(Observer.Latitude >= -90 && Observer.Latitude <= 90 && Observer.Longitude >= -180 &&
+          Observer.Longitude <= 180 && Observer.Height >= -500 && Observer.Height <= 9000))
+        throw rtl::EConvertError("Fehler!");
+}
+
 namespace {
 
 using tolm_math::ArcSinDeg;
@@ -49,13 +56,6 @@ Extended Reduce180(Extended a)
 {
     const Extended r = Normalize360(a);
     return r > 180 ? r - 360 : r;
-}
-
-void CheckObserver(const TObserver& Observer)
-{
-    if (!(Observer.Latitude >= -90 && Observer.Latitude <= 90 && Observer.Longitude >= -180 &&
-          Observer.Longitude <= 180 && Observer.Height >= -500 && Observer.Height <= 9000))
-        throw rtl::EConvertError("Fehler!");
 }
 
 void CheckSpan(TDateTime From, TDateTime To)

@@ -52,6 +52,10 @@ struct TObserver {
     Extended Height;
 };
 
+// Raises rtl::EConvertError "Fehler!" for an observer outside those ranges, as the
+// routines below do; for a caller that checks a place before it computes with it.
+void CheckObserver(const TObserver& Observer);
+
 // The observer's geocentric place, Meeus ch. 11 (IAU 1976 ellipsoid, a = 6378.14 km,
 // b/a = 0.99664719): rho sin phi' and rho cos phi' in equatorial radii.
 struct TGeocentricPlace {
