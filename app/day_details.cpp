@@ -246,33 +246,63 @@ std::string Kilometres(Extended Distance)
 }
 
 TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone)
+    : TMonthDetails(Year, Month, Zone, TFind::All)
+{
+}
+
+TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone, TFind Find)
     : FYear(Year), FMonth(Month), FZone(Zone)
 {
-    const std::uint16_t Last = static_cast<std::uint16_t>(rtl::DaysInMonth(Year, Month));
-    rtl::EncodeDate(Year, Month, Last);  // raises for a month that does not exist
-    // The month's civil days and ten more on either side, more than the longest gap
-    // between two principal phases (about 8 days): DayPhaseName then finds the phases
-    // that bracket every day of the month.
-    const TDateTime Begin = timescale::CivilDaySpan(Year, Month, 1, Zone).Begin - 10.0;
-    const TDateTime End = timescale::CivilDaySpan(Year, Month, Last, Zone).End + 10.0;
-    FEvents = events::MoonEvents(std::max(events::FirstInstant, Begin), std::min(events::LastInstant, End));
-    for (const TMoonEvent& Event : FEvents)
-        if (events::IsPrincipalPhase(Event.Kind))
-            FPhases.push_back(Event);
+    rtl::EncodeDate(Year, Month, static_cast<std::uint16_t>(rtl::DaysInMonth(Year, Month)));  // raises for a month that does not exist
+    FPhases = events::PrincipalPhases(EventsFrom(), EventsTo());
+    FEvents = FPhases;
+    if (Find == TFind::All)
+        Complete();
+}
+
+// The month's civil days and ten more on either side, more than the longest gap
+// between two principal phases (about 8 days): DayPhaseName then finds the phases that
+// bracket every day of the month. The span of FEvents.
+TDateTime TMonthDetails::EventsFrom() const
+{
+    return std::max(events::FirstInstant, timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin - 10.0);
+}
+
+TDateTime TMonthDetails::EventsTo() const
+{
+    const auto Last = static_cast<std::uint16_t>(rtl::DaysInMonth(FYear, FMonth));
+    return std::min(events::LastInstant, timescale::CivilDaySpan(FYear, FMonth, Last, FZone).End + 10.0);
+}
+
+void TMonthDetails::Complete()
+{
+    if (FComplete)
+        return;
+    // The apsides among the phases, in order of their instants as events::MoonEvents
+    // merges them (a stable sort: the phases first at an equal instant).
+    const std::vector<TMoonEvent> Apsides = events::Apsides(EventsFrom(), EventsTo());
+    FEvents.insert(FEvents.end(), Apsides.begin(), Apsides.end());
+    std::stable_sort(FEvents.begin(), FEvents.end(),
+                     [](const TMoonEvent& a, const TMoonEvent& b) { return a.Instant < b.Instant; });
+    if (FPlace) {
+        FindSky();
+        for (const eclipses::TEclipse& Eclipse : FEclipses)
+            FEclipseLines.push_back(EclipseLine(Eclipse, *FPlace, FZone, &FSky, FSkyFrom, FSkyTo));
+    }
+    FComplete = true;
 }
 
 TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
                              const TSkyPlace& Place)
-    : TMonthDetails(Year, Month, Zone, Place, TSkyWhen::Now)
+    : TMonthDetails(Year, Month, Zone, Place, TFind::All)
 {
 }
 
 TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
-                             const TSkyPlace& Place, TSkyWhen When)
-    : TMonthDetails(Year, Month, Zone)
+                             const TSkyPlace& Place, TFind Find)
+    : TMonthDetails(Year, Month, Zone, TFind::PanelFirst)
 {
-    const horizon::TObserver Observer = ObserverOf(Place);
-    horizon::CheckObserver(Observer);  // a place out of range raises here, whenever the sky is found
+    horizon::CheckObserver(ObserverOf(Place));  // a place out of range raises here, whenever its sky is found
     FPlace = Place;
     // The eclipses of the month's full and new moons.
     const TDateTime Begin = timescale::CivilDaySpan(Year, Month, 1, Zone).Begin;
@@ -281,24 +311,14 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
     for (const eclipses::TEclipse& Eclipse : eclipses::EclipsesOf(FPhases))
         if (Eclipse.Greatest >= Begin && Eclipse.Greatest < End)
             FEclipses.push_back(Eclipse);
-    if (When == TSkyWhen::Now)
-        FindSky();
+    if (Find == TFind::All)
+        Complete();
 }
 
 // The Moon over the place from the new moon before the month (where its lunar days
 // begin their count) to half a day after the month's end (where an eclipse of its last
-// evening ends), in one horizon::MoonSky; then each eclipse's line, once.
+// evening ends), in one horizon::MoonSky.
 void TMonthDetails::FindSky()
-{
-    if (!FPlace || FSkyFound)
-        return;
-    FindSkyEvents();
-    for (const eclipses::TEclipse& Eclipse : FEclipses)
-        FEclipseLines.push_back(EclipseLine(Eclipse, *FPlace, FZone, &FSky, FSkyFrom, FSkyTo));
-    FSkyFound = true;
-}
-
-void TMonthDetails::FindSkyEvents()
 {
     const horizon::TObserver Observer = ObserverOf(*FPlace);
     const TDateTime Begin = timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin;
@@ -388,7 +408,7 @@ const eclipses::TEclipse* TMonthDetails::EclipseOfPhase(const TMoonEvent& Phase)
 std::vector<std::string> TMonthDetails::SkyLines(int Day) const
 {
     std::vector<std::string> Lines;
-    if (!FPlace || !FSkyFound || Day < 1 || Day > rtl::DaysInMonth(FYear, FMonth))
+    if (!FPlace || !FComplete || Day < 1 || Day > rtl::DaysInMonth(FYear, FMonth))
         return Lines;
     const timescale::TDaySpan Span = timescale::CivilDaySpan(FYear, FMonth, static_cast<std::uint16_t>(Day), FZone);
     for (std::size_t i = 0; i < FEclipses.size(); ++i)

@@ -42,8 +42,9 @@ struct TSkyPlace {
     friend bool operator==(const TSkyPlace&, const TSkyPlace&) = default;
 };
 
-// When details with a place find the Moon over it: at once, or when FindSky is called.
-enum class TSkyWhen { Now, Later };
+// What details with a place find when they are made: all, or first what the panel's
+// texts need (the principal phases and the eclipses), the rest when Complete is called.
+enum class TFind { All, PanelFirst };
 
 // The days of a Gregorian month with the Moon's events around it, found once (the
 // principal phases and the apsides of the month's civil days in Zone), so that a page
@@ -57,17 +58,17 @@ public:
     // place outside the ranges of horizon::TObserver.
     TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
                   const TSkyPlace& Place);
-    // With When Later, the Moon over the place is left for FindSky: the phases, the
-    // apsides and the eclipses are found (PhaseItems, PhaseLines and PhaseSummary are
-    // complete, some 2 ms), the rises and sets are not (about five times as long), and
-    // DayText and SkyLines give no lines of the place until FindSky has run. So a
-    // window's start has the panel's texts early and the tooltips' later.
+    // With Find PanelFirst, only the principal phases and the eclipses are found
+    // (about a third of the work): PhaseItems, PhaseLines and PhaseSummary are complete,
+    // while DayText and SkyLines lack the apsides and the Moon over the place until
+    // Complete has run. So a window's start has the panel's texts early and the
+    // tooltips' later. The place is checked at once.
     TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
-                  const TSkyPlace& Place, TSkyWhen When);
+                  const TSkyPlace& Place, TFind Find);
 
-    // Finds the Moon over the place, once (nothing without a place or where it was
-    // found). Raises what horizon::MoonSky raises.
-    void FindSky();
+    // Finds what PanelFirst left (the apsides, the Moon over the place and the
+    // eclipses' lines), once; nothing for details found complete.
+    void Complete();
 
     std::uint16_t Year() const { return FYear; }
     std::uint16_t Month() const { return FMonth; }
@@ -121,7 +122,10 @@ public:
     std::string PhaseSummary() const;
 
 private:
-    void FindSkyEvents();
+    TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone, TFind Find);
+    rtl::TDateTime EventsFrom() const;
+    rtl::TDateTime EventsTo() const;
+    void FindSky();
     void FindLunarDays(const events::TMoonEvent& NewMoon);
     const eclipses::TEclipse* EclipseOfPhase(const events::TMoonEvent& Phase) const;
 
@@ -133,11 +137,11 @@ private:
     // eclipses and their lines.
     std::optional<TSkyPlace> FPlace;
     horizon::TMoonSky FSky;
-    bool FSkyFound = false;
     rtl::TDateTime FSkyFrom = 0, FSkyTo = 0;
     std::vector<horizon::TLunarDay> FLunarDays;
     std::vector<eclipses::TEclipse> FEclipses;
     std::vector<std::string> FEclipseLines;  // FEclipses' lines, in their order
+    bool FComplete = false;
 };
 
 // The line of an eclipse seen from Place (TT instants shown in Zone): a lunar eclipse

@@ -224,7 +224,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         });
         std::unique_ptr<day_details::TMonthDetails> Details;
         Fulfil(TextsMade, [&] {
-            Details = std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky, day_details::TSkyWhen::Later);
+            Details = std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky, day_details::TFind::PanelFirst);
             return TMonthTexts{Details->PhaseLines(), Details->PhaseSummary()};
         });
         Fulfil(PageMade, [&] {
@@ -233,7 +233,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         Fulfil(DetailsMade, [&] {
             if (!Details)  // the texts raised: the details raise the same, for the tooltips
                 return std::make_unique<day_details::TMonthDetails>(Year, Month, Zone, Sky);
-            Details->FindSky();
+            Details->Complete();
             return std::move(Details);
         });
     });

@@ -371,29 +371,30 @@ TEST(DayDetails, ThePhasesThatAreEclipses)
         EXPECT_EQ(Item.find("затмение"), std::string::npos) << Item;
 }
 
-// The window's start takes the panel's texts before the Moon over the place is found,
-// and the tooltips after: the same texts as details found at once, with and without
-// an eclipse (March 2026 has a total lunar eclipse, whose line needs the sky).
-TEST(DayDetails, TheSkyFoundLaterGivesTheSameTexts)
+// The window's start takes the panel's texts before the apsides and the Moon over the
+// place are found, and the tooltips after: the same texts as details found at once,
+// with and without an eclipse (March 2026 has a total lunar eclipse, whose line needs
+// the sky; December 2026 a perigee on the 24th).
+TEST(DayDetails, ThePanelFirstThenTheRestGivesTheSameTexts)
 {
     const auto Moscow = civil::TIanaZone::Named("Europe/Moscow");
     for (const int Month : {3, 12}) {
         SCOPED_TRACE(Month);
         const day_details::TMonthDetails Now(2026, static_cast<std::uint16_t>(Month), *Moscow, MoscowPlace);
         day_details::TMonthDetails Later(2026, static_cast<std::uint16_t>(Month), *Moscow, MoscowPlace,
-                                         day_details::TSkyWhen::Later);
+                                         day_details::TFind::PanelFirst);
         EXPECT_EQ(Later.PhaseLines(), Now.PhaseLines());
         EXPECT_EQ(Later.PhaseSummary(), Now.PhaseSummary());
-        EXPECT_TRUE(Later.SkyLines(3).empty()) << "no rises and sets before the sky is found";
+        EXPECT_TRUE(Later.SkyLines(3).empty()) << "no rises and sets before the rest is found";
         EXPECT_TRUE(Later.LunarDays().empty());
-        Later.FindSky();
-        Later.FindSky();  // once: a second call adds no eclipse line twice
+        Later.Complete();
+        Later.Complete();  // once: a second call adds no apsis nor eclipse line twice
         for (int Day = 1; Day <= 31; ++Day)
             EXPECT_EQ(Later.DayText(Day), Now.DayText(Day)) << Day;
     }
     // A place out of range raises at once, not when its sky is found.
     const auto Utc = civil::TIanaZone::Named("UTC");
-    EXPECT_THROW(day_details::TMonthDetails(2026, 1, *Utc, {"", 0.0L, 181.0L, 0.0L}, day_details::TSkyWhen::Later),
+    EXPECT_THROW(day_details::TMonthDetails(2026, 1, *Utc, {"", 0.0L, 181.0L, 0.0L}, day_details::TFind::PanelFirst),
                  rtl::EConvertError);
 }
 
