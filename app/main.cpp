@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <exception>
 #include <future>
 #include <string>
 #include <vector>
@@ -39,13 +40,22 @@ int main(int argc, char** argv)
     }
 
     // Done on a thread of its own while Qt loads its platform plugin and connects to
-    // the display (some 25 ms): fontconfig reads its configuration and font caches
-    // (FcInit, some 5 ms, which Qt would otherwise do at the form's first text), and
-    // date/tz walks the zoneinfo folder to find the system's zone (some 3 ms).
-    // Neither touches Qt.
-    auto Zone = std::async(std::launch::async, [] {
+    // the display (some 20 ms): fontconfig reads its configuration and font caches
+    // (FcInit, some 8 ms, which Qt would otherwise do at the form's first text), date/tz
+    // walks the zoneinfo folder to find the system's zone (some 4 ms), and the opening
+    // month's ages at noon are worked out for its pictures (31 of them, some 3 ms, which
+    // the page would otherwise compute before the first frame). None touches Qt.
+    auto Found = std::async(std::launch::async, [&Args] {
         FcInit();
-        return civil::TIanaZone::System();
+        TForm1::TStart Start{civil::TIanaZone::System(), QDate(), {}};
+        const window_core::TDate Month = Args.HasDate ? window_core::TDate{Args.Year, Args.Month, 1} : window_core::Today();
+        try {
+            Start.Pictures = phases::MonthPictures(static_cast<std::uint16_t>(Month.Year),
+                                                   static_cast<std::uint16_t>(Month.Month));
+        } catch (const std::exception&) {
+            // Left to the page, which shows what is wrong.
+        }
+        return Start;
     });
 
     QApplication Application(argc, argv);
@@ -58,7 +68,10 @@ int main(int argc, char** argv)
     InstallQtTranslations(Application);
 
     // Fontconfig is ready before the form's first text.
-    TForm1 Form1(TForm1::TStart{Zone.get(), Args.HasDate ? QDate(Args.Year, Args.Month, Args.Day) : QDate()});
+    TForm1::TStart Start = Found.get();
+    if (Args.HasDate)
+        Start.OpenOn = QDate(Args.Year, Args.Month, Args.Day);
+    TForm1 Form1(std::move(Start));
     // The form's icon is the program's, for its dialogs too.
     QApplication::setWindowIcon(Form1.windowIcon());
     Form1.show();

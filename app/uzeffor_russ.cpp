@@ -102,6 +102,18 @@ void PaintTodayMarker(vcl::TCanvas& Canvas, rtl::TDateTime Picked, int Width, in
 void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
                     vcl::TCanvas* Sheet)
 {
+    std::vector<phases::TDayPicture> Pictures;
+    if (Sheet != nullptr) {
+        std::uint16_t Year, Month, Day;
+        rtl::DecodeDate(Picked, Year, Month, Day);
+        Pictures = phases::MonthPictures(Year, Month);
+    }
+    PaintMonthPage(Picked, Width, Height, Target, Sheet, Pictures);
+}
+
+void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target, vcl::TCanvas* Sheet,
+                    const std::vector<phases::TDayPicture>& Pictures)
+{
     vcl::TBitmap Bitmap;
     Bitmap.SetWidth(Width);
     Bitmap.SetHeight(Height);
@@ -152,7 +164,7 @@ void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& 
     }
 
     if (Sheet != nullptr)
-        for (const phases::TDayPicture& Picture : phases::MonthPictures(Year, Month)) {
+        for (const phases::TDayPicture& Picture : Pictures) {
             const int p = p0 + Picture.Day - 1, c = p % 7, r = p / 7;
             const int x = m + (c + 1) * cw - 60, y = r * rh + 118;
             Canvas.CopyRect(vcl::Rect(x, y, x + PictureSize, y + PictureSize), *Sheet,

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "app/vcl/graphics.h"
+#include "astro/phases.h"
 #include "rtl/sysutils.h"
 
 namespace uzeffor_russ {
@@ -80,5 +82,9 @@ std::array<vcl::TRect, 4> SelectionMarkerBars(rtl::TDateTime Picked, int Width, 
 // was.
 void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target,
                     vcl::TCanvas* Sheet);
+// The same with the pictures of Picked's month at hand, as phases::MonthPictures gives
+// them (found beforehand, e.g. on another thread while a window starts).
+void PaintMonthPage(rtl::TDateTime Picked, int Width, int Height, vcl::TCanvas& Target, vcl::TCanvas* Sheet,
+                    const std::vector<phases::TDayPicture>& Pictures);
 
 }  // namespace uzeffor_russ

@@ -150,9 +150,11 @@ void Fulfil(std::promise<T>& Promise, F Make)
 }
 
 // The page of Date's month as the paint box's paint draws it onto a surface of Size at
-// Ratio (white, then the page), from Sheet as image1 holds it. Toolkit drawing on an
-// image only, so safe on any thread; a null image when the page cannot be drawn.
-QImage DrawPage(QDate Date, bool Southern, QSize Size, qreal Ratio, QImage Sheet)
+// Ratio (white, then the page), from Sheet as image1 holds it, with the month's
+// Pictures where they are at hand (else empty). Toolkit drawing on an image only, so
+// safe on any thread; a null image when the page cannot be drawn.
+QImage DrawPage(QDate Date, bool Southern, QSize Size, qreal Ratio, QImage Sheet,
+                std::vector<phases::TDayPicture> Pictures)
 {
     if (Sheet.size() != SheetSize)
         return {};
@@ -168,9 +170,21 @@ QImage DrawPage(QDate Date, bool Southern, QSize Size, qreal Ratio, QImage Sheet
     const auto PageCanvas = vcl::qt::CanvasOnImage(Page);
     const auto SheetCanvas = vcl::qt::CanvasOnImage(Sheet);
     const vcl::qt::TPixelRatioScope Scope(Ratio);
-    uzeffor_russ::PaintMonthPage(ToDateTime(Date), Size.width(), Size.height(), *PageCanvas,
-                                 SheetCanvas.get());
+    if (Pictures.empty())
+        Pictures = phases::MonthPictures(static_cast<std::uint16_t>(Date.year()), static_cast<std::uint16_t>(Date.month()));
+    uzeffor_russ::PaintMonthPage(ToDateTime(Date), Size.width(), Size.height(), *PageCanvas, SheetCanvas.get(),
+                                 Pictures);
     return Page;
+}
+
+// Pictures where they are the pictures of Date's month, else none.
+std::vector<phases::TDayPicture> PicturesOf(std::vector<phases::TDayPicture> Pictures, QDate Date)
+{
+    if (Pictures.size() != static_cast<std::size_t>(Date.daysInMonth()))
+        return {};
+    std::uint16_t Year, Month, Day;
+    rtl::DecodeDate(Pictures.front().Noon, Year, Month, Day);
+    return Year == Date.year() && Month == Date.month() ? std::move(Pictures) : std::vector<phases::TDayPicture>{};
 }
 
 }  // namespace
@@ -214,6 +228,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
                                                  TextsMade = std::move(TextsMade), PageMade = std::move(PageMade),
                                                  DetailsMade = std::move(DetailsMade), &Zone = *FZone,
                                                  Sky = *FDetails.Place(), PageKey = FPreparedKey, Opening,
+                                                 OpeningPictures = PicturesOf(std::move(Start.Pictures), Opening),
                                                  Year = static_cast<std::uint16_t>(Opening.year()),
                                                  Month = static_cast<std::uint16_t>(Opening.month())]() mutable {
         QImage PageSheet;
@@ -228,7 +243,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
             return TMonthTexts{Details->PhaseLines(), Details->PhaseSummary()};
         });
         Fulfil(PageMade, [&] {
-            return DrawPage(Opening, PageKey.Southern, PageKey.Size, PageKey.Ratio, std::move(PageSheet));
+            return DrawPage(Opening, PageKey.Southern, PageKey.Size, PageKey.Ratio, std::move(PageSheet),
+                            std::move(OpeningPictures));
         });
         Fulfil(DetailsMade, [&] {
             if (!Details)  // the texts raised: the details raise the same, for the tooltips

@@ -18,10 +18,12 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/page_geometry.h"
 #include "app/core/window_core.h"
 #include "app/settings_file.h"
+#include "astro/phases.h"
 #include "rtl/sysutils.h"
 
 class QAction;
@@ -65,6 +67,9 @@ public:
     struct TStart {
         std::unique_ptr<civil::TIanaZone> Zone;
         QDate OpenOn;
+        // The pictures of a month (phases::MonthPictures), where the caller has found
+        // them already: the opening month's page takes them where they are its month's.
+        std::vector<phases::TDayPicture> Pictures = {};
     };
 
     // In the system's zone, on today.

@@ -635,6 +635,33 @@ TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
     EXPECT_TRUE(QFileInfo(File).isDir());
 }
 
+// The page a window opens on may come with its pictures found beforehand (the program
+// finds them while Qt starts): they are taken only where they are that month's.
+TEST_F(Window, TheOpeningPageTakesThePicturesFoundBeforehandOnlyForItsMonth)
+{
+    QTemporaryDir Settings;
+    ASSERT_TRUE(Settings.isValid());
+    qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
+    const QDate Month(2026, 12, 1);
+    const QImage Expected = ExpectedPage(Month);
+    struct Case {
+        const char* What;
+        std::vector<phases::TDayPicture> Pictures;
+    };
+    const Case Cases[] = {
+        {"the month's own", phases::MonthPictures(2026, 12)},
+        {"another month of 31 days", phases::MonthPictures(2027, 1)},
+        {"a month of another length", phases::MonthPictures(2026, 11)},
+        {"none", {}},
+    };
+    for (const Case& c : Cases) {
+        TForm1 Form(TForm1::TStart{nullptr, Month, c.Pictures});
+        Form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(Form.Paintbox1->Surface(), Expected) << c.What;
+    }
+}
+
 TEST_F(Window, SavesThePageThroughARename)
 {
     TForm1 Form;
