@@ -220,10 +220,12 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
                             QSize(page_geometry::PageWidth, page_geometry::PageHeight), devicePixelRatioF(), 0};
     vcl::qt::PageFontFamily();
     // In the order they are needed: the pictures once the widgets are made; the
-    // panel's texts (the month's phases and eclipses, some 2 ms), which a 0-ms timer
-    // sets once the window is shown; the page (its 31 ages and pictures, some 7 ms of
-    // CPU) for the first paint, which meanwhile the GUI thread need not draw; and last
-    // the Moon over the place for the tooltips (some 10 ms), after the first frame.
+    // panel's texts (the month's principal phases and eclipses, some 3.5 ms of CPU),
+    // which a 0-ms timer sets once the window is shown; the page (its text and pictures,
+    // some 5 ms, and its 31 ages where the caller has not found them, 3.5 ms more) for
+    // the first paint, which meanwhile the GUI thread need not draw; and last the
+    // apsides and the Moon over the place for the tooltips (some 10 ms), after the
+    // first frame.
     FStartWork = std::async(std::launch::async, [PicturesMade = std::move(PicturesMade),
                                                  TextsMade = std::move(TextsMade), PageMade = std::move(PageMade),
                                                  DetailsMade = std::move(DetailsMade), &Zone = *FZone,

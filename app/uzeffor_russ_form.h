@@ -75,9 +75,9 @@ public:
     // In the system's zone, on today.
     explicit TForm1(QWidget* Parent = nullptr);
     // While its widgets are made and first shown, the form decodes the icon and the
-    // sheet and then works out the opening month's details, on one thread beside the
-    // GUI thread: one, so that on two cores the GUI thread and the X server are left
-    // a core between them.
+    // sheet, finds the opening month's panel texts, draws its page and then finds the
+    // rest of its details, on one thread beside the GUI thread: one, so that on two
+    // cores the GUI thread and the X server are left a core between them.
     explicit TForm1(TStart Start, QWidget* Parent = nullptr);
     ~TForm1() override;
 
