@@ -65,6 +65,8 @@ public:
     // tooltips' later. The place is checked at once.
     TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone,
                   const TSkyPlace& Place, TFind Find);
+    // The same without a place (PanelFirst leaves the apsides).
+    TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone, TFind Find);
 
     // Finds what PanelFirst left (the apsides, the Moon over the place and the
     // eclipses' lines), once; nothing for details found complete.
@@ -122,7 +124,6 @@ public:
     std::string PhaseSummary() const;
 
 private:
-    TMonthDetails(std::uint16_t Year, std::uint16_t Month, const timescale::TZoneOffsets& Zone, TFind Find);
     rtl::TDateTime EventsFrom() const;
     rtl::TDateTime EventsTo() const;
     void FindSky();

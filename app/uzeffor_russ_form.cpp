@@ -516,9 +516,10 @@ const day_details::TMonthDetails& TForm1::Details()
     return FDetails.For(Shown.year(), Shown.month());
 }
 
-// The opening month's from the start thread, which finds them before the Moon over
-// the place (so the first frame need not wait for the rises and sets); any other
-// month's from its details.
+// The opening month's from the start thread, which finds them before the apsides and
+// the Moon over the place (so the first frame need not wait for the rises and sets);
+// any other month's from its details with the panel's part found (the tooltips find
+// the rest when they first ask).
 TForm1::TMonthTexts TForm1::MonthTexts()
 {
     const QDate Shown = ShownDate();
@@ -527,7 +528,9 @@ TForm1::TMonthTexts TForm1::MonthTexts()
         if (Shown.year() == FPreparedKey.Year && Shown.month() == FPreparedKey.Month)
             return Prepared.get();
     }
-    const day_details::TMonthDetails& Month = Details();
+    if (FPreparedDetails.valid())
+        FDetails.Adopt(FPreparedDetails.get());
+    const day_details::TMonthDetails& Month = FDetails.PanelFor(Shown.year(), Shown.month());
     return {Month.PhaseLines(), Month.PhaseSummary()};
 }
 

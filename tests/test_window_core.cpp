@@ -442,4 +442,17 @@ TEST(WindowCore, TheDetailsFollowThePlace)
     EXPECT_EQ(Cache.For(2026, 12).Place(), Moscow) << "details without the place are not taken";
     Cache.SetPlace(std::nullopt);
     EXPECT_EQ(Cache.For(2026, 12).DayText(24).find("лунные сутки"), std::string::npos);
+    // The panel's part first, the same details completed when a tooltip asks: the
+    // perigee of the 24th and the rises and sets appear, the panel's lines stay.
+    Cache.SetPlace(Moscow);
+    const day_details::TMonthDetails* Panel = &Cache.PanelFor(2026, 12);
+    const auto Lines = Panel->PhaseLines();
+    EXPECT_EQ(Panel->DayText(24).find("Перигей"), std::string::npos);
+    EXPECT_EQ(Panel->DayText(24).find("Восход"), std::string::npos);
+    const day_details::TMonthDetails& Complete = Cache.For(2026, 12);
+    EXPECT_EQ(&Complete, Panel) << "completed in place, not made anew";
+    EXPECT_NE(Complete.DayText(24).find("Перигей"), std::string::npos);
+    EXPECT_NE(Complete.DayText(24).find("Восход"), std::string::npos);
+    EXPECT_EQ(Complete.PhaseLines(), Lines);
+    EXPECT_EQ(&Cache.PanelFor(2026, 12), Panel) << "complete details serve the panel too";
 }

@@ -277,11 +277,19 @@ bool TurnSheetPictures(std::uint32_t* Pixels, int Width, int Height, std::ptrdif
 
 const day_details::TMonthDetails& TDetailsCache::For(int Year, int Month)
 {
+    PanelFor(Year, Month);
+    FDetails->Complete();
+    return *FDetails;
+}
+
+const day_details::TMonthDetails& TDetailsCache::PanelFor(int Year, int Month)
+{
     if (!FDetails || FDetails->Year() != Year || FDetails->Month() != Month || FDetails->Place() != FPlace) {
         FDetails.reset();
         const auto Y = static_cast<std::uint16_t>(Year), M = static_cast<std::uint16_t>(Month);
-        FDetails = FPlace ? std::make_unique<day_details::TMonthDetails>(Y, M, FZone, *FPlace)
-                          : std::make_unique<day_details::TMonthDetails>(Y, M, FZone);
+        constexpr auto Find = day_details::TFind::PanelFirst;
+        FDetails = FPlace ? std::make_unique<day_details::TMonthDetails>(Y, M, FZone, *FPlace, Find)
+                          : std::make_unique<day_details::TMonthDetails>(Y, M, FZone, Find);
     }
     return *FDetails;
 }

@@ -289,8 +289,11 @@ class TDetailsCache {
 public:
     explicit TDetailsCache(const timescale::TZoneOffsets& Zone) : FZone(Zone) {}
     // The details of Year-Month, made anew when another month's or another place's are
-    // held. Raises what TMonthDetails raises.
+    // held, complete (for the tooltips). Raises what TMonthDetails raises.
     const day_details::TMonthDetails& For(int Year, int Month);
+    // The same with at least the panel's texts found (day_details::TFind::PanelFirst:
+    // about a third of the work); For finds the rest when a tooltip first asks.
+    const day_details::TMonthDetails& PanelFor(int Year, int Month);
     // Takes details made elsewhere (on a thread of the start) in place of the held ones
     // (those of another place are dropped).
     void Adopt(std::unique_ptr<day_details::TMonthDetails> Details);

@@ -407,7 +407,8 @@ void TForm1::UpdateMonthTexts()
         return;
     FDescribedYear = Year;
     FDescribedMonth = Month;
-    const auto Text = Details().PhaseLines();
+    // The panel's part of the details: the tooltips find the rest when they first ask.
+    const auto Text = FDetails.PanelFor(Year, Month).PhaseLines();
     SetWindowTextW(FLabel2, Lines(Text[0] + "\n" + Text[1]).c_str());
 }
 
