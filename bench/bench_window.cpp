@@ -84,19 +84,33 @@ void BM_MonthPictures(benchmark::State& State)
 }
 BENCHMARK(BM_MonthPictures)->Unit(benchmark::kMillisecond);
 
-// The panel's lines and the page's description, once a burst of changes has settled.
-void BM_MonthTexts(benchmark::State& State)
+// The panel's lines and the page's description, once a burst of changes has settled,
+// for Moscow in its zone: as the window finds them (the month's principal phases and
+// eclipses only, day_details::TFind::PanelFirst), and for comparison from the month's
+// complete details with the apsides and the Moon's rises and sets, as it found them
+// before (the tooltips now find the rest when they first ask).
+void MonthTexts(benchmark::State& State, day_details::TFind Find)
 {
     const auto Zone = civil::TIanaZone::Named("Europe/Moscow");
+    const day_details::TSkyPlace Moscow{"Москва", 55.75583L, 37.61730L, 0.0L};
     std::uint16_t Month = 0;
     for (auto _ : State) {
         Month = static_cast<std::uint16_t>(Month % 12 + 1);
-        const day_details::TMonthDetails Details(2026, Month, *Zone);
+        const day_details::TMonthDetails Details(2026, Month, *Zone, Moscow, Find);
         benchmark::DoNotOptimize(Details.PhaseLines());
         benchmark::DoNotOptimize(Details.PhaseSummary());
     }
 }
+void BM_MonthTexts(benchmark::State& State)
+{
+    MonthTexts(State, day_details::TFind::PanelFirst);
+}
 BENCHMARK(BM_MonthTexts)->Unit(benchmark::kMillisecond);
+void BM_MonthTextsFromCompleteDetails(benchmark::State& State)
+{
+    MonthTexts(State, day_details::TFind::All);
+}
+BENCHMARK(BM_MonthTextsFromCompleteDetails)->Unit(benchmark::kMillisecond);
 
 // One day's tooltip.
 void BM_DayToolTip(benchmark::State& State)
