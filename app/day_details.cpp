@@ -46,13 +46,13 @@ TCivil ToCivil(TDateTime Dynamical, const timescale::TZoneOffsets& Zone)
     return Result;
 }
 
-// "14,3": one decimal with the decimal comma.
-std::string OneDecimal(Extended Value)
+// "14,3", "0,45": Places decimals (1 or 2) with the decimal comma.
+std::string Decimals(Extended Value, int Places)
 {
     char Text[32];
-    // As a double: the ages (0..29.6 days) need no more, and printf's long double is
-    // not the same on every C library (mingw-w64's msvcrt has none).
-    std::snprintf(Text, sizeof Text, "%.1f", static_cast<double>(Value));
+    // As a double: the ages (0..29.6 days) and magnitudes need no more, and printf's
+    // long double is not the same on every C library (mingw-w64's msvcrt has none).
+    std::snprintf(Text, sizeof Text, "%.*f", Places, static_cast<double>(Value));
     std::string Result(Text);
     for (char& c : Result)
         if (c == '.')
@@ -79,18 +79,6 @@ std::string EventText(const TMoonEvent& Event, TDateTime Civil)
 std::string TimeOf(TDateTime Dynamical, const timescale::TZoneOffsets& Zone)
 {
     return LocalTime(ToCivil(Dynamical, Zone).Instant);
-}
-
-// "0,45": two decimals with the decimal comma.
-std::string TwoDecimals(Extended Value)
-{
-    char Text[32];
-    std::snprintf(Text, sizeof Text, "%.2f", static_cast<double>(Value));
-    std::string Result(Text);
-    for (char& c : Result)
-        if (c == '.')
-            c = ',';
-    return Result;
 }
 
 // "62", "−3": whole degrees, the minus sign U+2212 as the texts write it.
@@ -480,7 +468,7 @@ std::string TMonthDetails::DayText(int Day) const
             Text.append(Part);
     };
     Line({events::PhaseName(events::DayPhaseName(Span, FPhases))});
-    Line({"Возраст ", OneDecimal(moon::MoonAge(Noon)), NoBreakSpace, "сут."});
+    Line({"Возраст ", Decimals(moon::MoonAge(Noon), 1), NoBreakSpace, "сут."});
     const events::TIllumination Lit = events::Illumination(Noon);
     Line({"Освещённость ", std::to_string(std::llround(static_cast<double>(Lit.Fraction * 100.0L))), NoBreakSpace, "%"});
     moon::TCelestialPosition Moon{};
@@ -580,7 +568,7 @@ std::string EclipseLine(const eclipses::TEclipse& Eclipse, const TSkyPlace& Plac
     // While the Sun is above the horizon.
     const TDateTime From = Local.Sunrise ? *Local.Sunrise : Local.FirstContact;
     const TDateTime To = Local.Sunset ? *Local.Sunset : Local.LastContact;
-    Text += " видно " + TimeOf(From, Zone) + "–" + TimeOf(To, Zone) + ", фаза " + TwoDecimals(Local.Magnitude);
+    Text += " видно " + TimeOf(From, Zone) + "–" + TimeOf(To, Zone) + ", фаза " + Decimals(Local.Magnitude, 2);
     if (Local.SecondContact && Local.ThirdContact &&
         (Local.Type == eclipses::TEclipseType::Total || Local.Type == eclipses::TEclipseType::Annular))
         Text += std::string(Local.Type == eclipses::TEclipseType::Total ? " (полная фаза " : " (кольцеобразная фаза ") +

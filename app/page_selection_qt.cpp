@@ -159,10 +159,28 @@ private:
     mutable std::array<QAccessible::Id, 7> FHeaders{};
 };
 
-// A day of the shown month.
-class TDayCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A part of the page (a day's cell, a weekday's column): no object and no children of
+// its own, in the page's window, the page its parent.
+class TPagePartAccessible : public QAccessibleInterface {
 public:
-    TDayCellAccessible(TPageAccessible* Page, int Day) : FPage(Page), FDay(Day) {}
+    explicit TPagePartAccessible(TPageAccessible* Page) : FPage(Page) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FPage->window(); }
+    QAccessibleInterface* parent() const override { return FPage; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+protected:
+    TPageAccessible* FPage;
+};
+
+// A day of the shown month.
+class TDayCellAccessible : public TPagePartAccessible, public QAccessibleTableCellInterface {
+public:
+    TDayCellAccessible(TPageAccessible* Page, int Day) : TPagePartAccessible(Page), FDay(Day) {}
 
     void* interface_cast(QAccessible::InterfaceType Type) override
     {
@@ -176,13 +194,6 @@ public:
         const QDate Shown = Form->ShownDate();
         return FDay <= rtl::DaysInMonth(Shown.year(), Shown.month());
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FPage->window(); }
-    QAccessibleInterface* parent() const override { return FPage; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
     {
@@ -246,23 +257,15 @@ private:
         return Form != nullptr ? Position(Form->ShownDate(), FDay) : 0;
     }
 
-    TPageAccessible* FPage;
     int FDay;
 };
 
 // A column of the weekday header: named by the weekday, over the band of its name.
-class TWeekdayAccessible : public QAccessibleInterface {
+class TWeekdayAccessible : public TPagePartAccessible {
 public:
-    TWeekdayAccessible(TPageAccessible* Page, int Column) : FPage(Page), FColumn(Column) {}
+    TWeekdayAccessible(TPageAccessible* Page, int Column) : TPagePartAccessible(Page), FColumn(Column) {}
 
     bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FPage->window(); }
-    QAccessibleInterface* parent() const override { return FPage; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override { return {}; }
     void setText(QAccessible::Text, const QString&) override {}
@@ -279,7 +282,6 @@ public:
     }
 
 private:
-    TPageAccessible* FPage;
     int FColumn;
 };
 
