@@ -248,30 +248,32 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
         Complete();
 }
 
+// The month's civil days in the zone, from the first one's beginning to the last one's
+// end (TT).
+timescale::TDaySpan TMonthDetails::MonthSpan() const
+{
+    const auto Last = static_cast<std::uint16_t>(rtl::DaysInMonth(FYear, FMonth));
+    return {timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin, timescale::CivilDaySpan(FYear, FMonth, Last, FZone).End};
+}
+
 // The month's civil days and ten more on either side, more than the longest gap
 // between two principal phases (about 8 days): DayPhaseName then finds the phases that
 // bracket every day of the month. The span of FEvents.
 TDateTime TMonthDetails::EventsFrom() const
 {
-    return std::max(events::FirstInstant, timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin - 10.0);
+    return std::max(events::FirstInstant, MonthSpan().Begin - 10.0);
 }
 
 TDateTime TMonthDetails::EventsTo() const
 {
-    const auto Last = static_cast<std::uint16_t>(rtl::DaysInMonth(FYear, FMonth));
-    return std::min(events::LastInstant, timescale::CivilDaySpan(FYear, FMonth, Last, FZone).End + 10.0);
+    return std::min(events::LastInstant, MonthSpan().End + 10.0);
 }
 
 void TMonthDetails::Complete()
 {
     if (FComplete)
         return;
-    // The apsides among the phases, in order of their instants as events::MoonEvents
-    // merges them (a stable sort: the phases first at an equal instant).
-    const std::vector<TMoonEvent> Apsides = events::Apsides(EventsFrom(), EventsTo());
-    FEvents.insert(FEvents.end(), Apsides.begin(), Apsides.end());
-    std::stable_sort(FEvents.begin(), FEvents.end(),
-                     [](const TMoonEvent& a, const TMoonEvent& b) { return a.Instant < b.Instant; });
+    FEvents = events::MergeEvents(std::move(FEvents), events::Apsides(EventsFrom(), EventsTo()));
     if (FPlace) {
         FindSky();
         for (const eclipses::TEclipse& Eclipse : FEclipses)
@@ -293,9 +295,7 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
     horizon::CheckObserver(ObserverOf(Place));  // a place out of range raises here, whenever its sky is found
     FPlace = Place;
     // The eclipses of the month's full and new moons.
-    const TDateTime Begin = timescale::CivilDaySpan(Year, Month, 1, Zone).Begin;
-    const TDateTime End =
-        timescale::CivilDaySpan(Year, Month, static_cast<std::uint16_t>(rtl::DaysInMonth(Year, Month)), Zone).End;
+    const auto [Begin, End] = MonthSpan();
     for (const eclipses::TEclipse& Eclipse : eclipses::EclipsesOf(FPhases))
         if (Eclipse.Greatest >= Begin && Eclipse.Greatest < End)
             FEclipses.push_back(Eclipse);
@@ -309,9 +309,8 @@ TMonthDetails::TMonthDetails(std::uint16_t Year, std::uint16_t Month, const time
 void TMonthDetails::FindSky()
 {
     const horizon::TObserver Observer = ObserverOf(*FPlace);
-    const TDateTime Begin = timescale::CivilDaySpan(FYear, FMonth, 1, FZone).Begin;
-    const TDateTime End =
-        timescale::CivilDaySpan(FYear, FMonth, static_cast<std::uint16_t>(rtl::DaysInMonth(FYear, FMonth)), FZone).End;
+    const timescale::TDaySpan Days = MonthSpan();
+    const TDateTime Begin = Days.Begin, End = Days.End;
     // The new moon at or before the month's first instant: among the phases found (ten
     // days before the month), else one synodic month (29.27..29.83 days) before the
     // first new moon among them.

@@ -124,6 +124,7 @@ public:
     std::string PhaseSummary() const;
 
 private:
+    timescale::TDaySpan MonthSpan() const;
     rtl::TDateTime EventsFrom() const;
     rtl::TDateTime EventsTo() const;
     void FindSky();

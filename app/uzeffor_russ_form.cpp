@@ -508,12 +508,19 @@ void TForm1::UpdateDescriptions()
     FMonthTextsTimer->start();
 }
 
+// The details cache, with the opening month's details from the start thread once they
+// are asked for (waited for, where they are not ready yet).
+window_core::TDetailsCache& TForm1::DetailsCache()
+{
+    if (FPreparedDetails.valid())
+        FDetails.Adopt(FPreparedDetails.get());
+    return FDetails;
+}
+
 const day_details::TMonthDetails& TForm1::Details()
 {
     const QDate Shown = ShownDate();
-    if (FPreparedDetails.valid())
-        FDetails.Adopt(FPreparedDetails.get());
-    return FDetails.For(Shown.year(), Shown.month());
+    return DetailsCache().For(Shown.year(), Shown.month());
 }
 
 // The opening month's from the start thread, which finds them before the apsides and
@@ -528,9 +535,7 @@ TForm1::TMonthTexts TForm1::MonthTexts()
         if (Shown.year() == FPreparedKey.Year && Shown.month() == FPreparedKey.Month)
             return Prepared.get();
     }
-    if (FPreparedDetails.valid())
-        FDetails.Adopt(FPreparedDetails.get());
-    const day_details::TMonthDetails& Month = FDetails.PanelFor(Shown.year(), Shown.month());
+    const day_details::TMonthDetails& Month = DetailsCache().PanelFor(Shown.year(), Shown.month());
     return {Month.PhaseLines(), Month.PhaseSummary()};
 }
 

@@ -205,6 +205,7 @@ private:
     bool PickerTextComplete() const;
     void DrawOverlay(QPainter& Painter);
     void UpdateDescriptions();
+    window_core::TDetailsCache& DetailsCache();
     const day_details::TMonthDetails& Details();
     // The panel's two lines and the page's accessible description of the month shown.
     struct TMonthTexts {

@@ -218,11 +218,14 @@ std::vector<TMoonEvent> Apsides(TDateTime From, TDateTime To)
 
 std::vector<TMoonEvent> MoonEvents(TDateTime From, TDateTime To)
 {
-    std::vector<TMoonEvent> All = PrincipalPhases(From, To);
-    const std::vector<TMoonEvent> More = Apsides(From, To);
-    All.insert(All.end(), More.begin(), More.end());
-    std::stable_sort(All.begin(), All.end(), EarlierEvent);
-    return All;
+    return MergeEvents(PrincipalPhases(From, To), Apsides(From, To));
+}
+
+std::vector<TMoonEvent> MergeEvents(std::vector<TMoonEvent> Phases, const std::vector<TMoonEvent>& Apsides)
+{
+    Phases.insert(Phases.end(), Apsides.begin(), Apsides.end());
+    std::stable_sort(Phases.begin(), Phases.end(), EarlierEvent);
+    return Phases;
 }
 
 TIllumination Illumination(TDateTime Instant)

@@ -68,6 +68,10 @@ std::vector<TMoonEvent> Apsides(TDateTime From, TDateTime To);
 // Both, merged in order of their instants.
 std::vector<TMoonEvent> MoonEvents(TDateTime From, TDateTime To);
 
+// Phases and Apsides (each in order) merged in order of their instants, a phase first
+// at an equal instant: MoonEvents' order, for a caller that found the two apart.
+std::vector<TMoonEvent> MergeEvents(std::vector<TMoonEvent> Phases, const std::vector<TMoonEvent>& Apsides);
+
 // The illuminated fraction of the Moon's disk at an instant (Meeus 48.1-48.3): the
 // phase angle from the elongation and both distances.
 struct TIllumination {
