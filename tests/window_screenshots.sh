@@ -9,9 +9,10 @@ set -euo pipefail
 lunacal=$1 out=$2 date=${3:-}
 work=$(mktemp -d)
 server= app=
+# The window and the server end by SIGTERM: their status (143) is no failure of ours.
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  [ -n "$app" ] && kill "$app" 2>/dev/null && { wait "$app" 2>/dev/null || true; }
+  [ -n "$server" ] && kill "$server" 2>/dev/null && { wait "$server" 2>/dev/null || true; }
   rm -rf "$work"
 }
 trap cleanup EXIT
