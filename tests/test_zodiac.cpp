@@ -11,6 +11,7 @@
 
 #include "astro/events.h"
 #include "astro/moon.h"
+#include "astro/timescale.h"
 #include "astro/tolm_math.h"
 #include "astro/zodiac.h"
 
@@ -133,6 +134,42 @@ TEST(ZodiacSigns, IngressesOfAYear)
             EXPECT_EQ(MoonSign(e.Instant + Second), e.Sign);
             EXPECT_NE(MoonSign(e.Instant - Second), e.Sign);
         }
+    }
+}
+
+// Ingress instants as astrologers' calendars published them, to the minute, each turned
+// to UT from the zone it was given in. Every one is found within a minute; the sources
+// rounded or cut the seconds and took their own Delta T.
+TEST(ZodiacSigns, PublishedIngresses)
+{
+    struct TPublished {
+        std::uint16_t Year, Month, Day, Hour, Minute;  // UT
+        TSign Sign;
+        const char* Source;
+    };
+    const TPublished Published[] = {
+        // Gemini on 1 February 2012 at 14:14 EST, in a post of the next day
+        {2012, 2, 1, 19, 14, TSign::Gemini, "awitchsdaily.blogspot.com/2012/02"},
+        // Scorpio on 10 February 2015: 07:05 in Casablanca, 02:05 EST in Washington
+        {2015, 2, 10, 7, 5, TSign::Scorpio, "atlasastrology.com/2015/02/09"},
+        // Capricorn on Saturday 14 November 2015 at 19:21 EST, the void's end
+        {2015, 11, 15, 0, 21, TSign::Capricorn, "graceastrology.com"},
+        // Capricorn on 17 July 2016 at 15:33 EDT
+        {2016, 7, 17, 19, 33, TSign::Capricorn, "insightoasis.com/astrology-july-17-2016"},
+        // Capricorn on 28 February 2019 at 01:48 EST
+        {2019, 2, 28, 6, 48, TSign::Capricorn, "cafeastrology.com/events/february-27-2019"},
+        // Taurus at 00:28 UT on 1 February 2020, read from an ephemeris' ingress list
+        {2020, 2, 1, 0, 28, TSign::Taurus, "mpkellagher.blogspot.com/2020_01_31"},
+    };
+    for (const TPublished& p : Published) {
+        const TDateTime Minute =
+            rtl::EncodeDate(p.Year, p.Month, p.Day) + (p.Hour * 60 + p.Minute) / 1440.0L;
+        const TDateTime Around = timescale::UniversalToDynamical(Minute);
+        const std::vector<TSignIngress> Found = SignIngresses(Around - 0.5, Around + 0.5);
+        ASSERT_EQ(Found.size(), 1u) << p.Source;
+        EXPECT_EQ(Found[0].Sign, p.Sign) << p.Source;
+        const long double Seconds = (timescale::DynamicalToUniversal(Found[0].Instant) - Minute) * 86400;
+        EXPECT_LE(std::fabs(Seconds), 60.0L) << p.Source << ": " << Seconds << " s";
     }
 }
 
