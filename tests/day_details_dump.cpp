@@ -5,9 +5,9 @@
 // principal location the window takes by default (places::ZonePlaceOrFallback: Moscow
 // for UTC), "windows:NAME" for the Windows zone NAME's (through CLDR's windowsZones.xml,
 // as the Win32 program takes it), or coordinates (places::ParseCoordinates, a place
-// without a name).
+// without a name; NAME after them names it, as a place chosen by name: «в г. NAME»).
 //
-// Usage: day_details_dump YYYY MM ZONE [PLACE]
+// Usage: day_details_dump YYYY MM ZONE [PLACE [NAME]]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,8 +21,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: day_details_dump YYYY MM ZONE [PLACE]\n");
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: day_details_dump YYYY MM ZONE [PLACE [NAME]]\n");
         return 2;
     }
     try {
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         const auto Year = static_cast<std::uint16_t>(std::atoi(argv[1]));
         const auto Month = static_cast<std::uint16_t>(std::atoi(argv[2]));
         std::optional<day_details::TSkyPlace> Sky;
-        if (argc == 5) {
+        if (argc >= 5) {
             const std::string Argument = argv[4];
             places::TPlace Place;
             if (Argument.rfind("windows:", 0) == 0)
@@ -40,6 +40,10 @@ int main(int argc, char** argv)
                 Place = window_core::TypedPlace(Argument).Place.value();
             else
                 Place = places::ZonePlaceOrFallback(Argument);
+            if (argc == 6) {
+                Place.Name = argv[5];
+                Place.Origin = places::TPlaceOrigin::NameSearch;
+            }
             Sky = window_core::SkyPlaceOf(Place);
             std::printf("place %s\n", window_core::PlaceCaption(Place).c_str());
         }

@@ -31,6 +31,9 @@
 #     tooltips' rises and sets in its zone, agreeing with lunacal-cli --tz
 #     America/New_York to the minute on the days of both changes of 2026, and the
 #     tooltip's last line says so («время местное, UTC−4»);
+#   - the eclipse days of August 2026 at Moscow and at 37.5 N 6 E, September 2025 at
+#     Kolkata, January 2025 at Moscow and December 2026 at Sydney, each place from the
+#     registry: the panel and every tooltip as the host's formatter writes them there;
 #   - lunacal.exe 2027-13 exits 2 with one line on the standard error.
 #
 # Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
@@ -148,16 +151,17 @@ xdotool mousemove $((x + 700)) $((y + 600))
 xdotool mousemove $((x + 700)) $((y + 600))
 shows start "$today_year" "$today_month"
 
-# probe_texts NAME YEAR MONTH [PLACE [ZONE LINE]]: window_probe's report NAME has the
+# probe_texts NAME YEAR MONTH [PLACE [ZONE LINE [CITY]]]: window_probe's report NAME has the
 # panel's phases and the cells' tooltips of YEAR-MONTH as the host's formatter writes
 # them in ZONE (default UTC, the system's) for the Moon over PLACE (day_details_dump's:
 # an IANA zone whose city it is, or coordinates; by default the city of the Windows zone
 # the probe reported, as the program takes it), each tooltip ending in the line LINE
-# where one is given (a place's own zone: «время местное, UTC+7»).
+# where one is given (a place's own zone: «время местное, UTC+7»); CITY names the
+# place at coordinates PLACE, as one chosen by name.
 probe_texts() {
-  local report=$1 year=$2 month=$3 place=${4:-windows:$windows_zone} zone=${5:-UTC} line=${6:-} expected
+  local report=$1 year=$2 month=$3 place=${4:-windows:$windows_zone} zone=${5:-UTC} line=${6:-} city=${7:-} expected
   expected=$work/details-$year-$month.txt
-  "$details" "$year" "$month" "$zone" "$place" >"$expected"
+  "$details" "$year" "$month" "$zone" "$place" ${city:+"$city"} >"$expected"
   local want got
   want="$(sed -n 's/^line1 //p' "$expected")|$(sed -n 's/^line2 //p' "$expected")"
   got=$(sed -n 's/^phases //p' "$report")
@@ -515,6 +519,53 @@ for change in "2026-03 7 UTC−5 8 UTC−4" "2026-11 1 UTC−5 2 UTC−5"; do
   fi
   xdotool key alt+F4
   poll 20 ended || fail "the run on $month in New York went on after its window was closed"
+done
+"$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
+
+# The days that the command line and the windows once answered differently: the
+# eclipses of August 2026 at Moscow (the lunar one seen only in its penumbral phase
+# before moonset, the solar one partial at sunset), the solar one at 37.5 N 6 E
+# (coordinates typed: the system's zone), the lunar eclipse of 7-8 September 2025 on
+# both of Kolkata's days, 13 January 2025 at Moscow (waxing gibbous: the full moon is
+# on the 14th there), and Sydney in its own summer time. Each month's panel and
+# tooltips are the host formatter's for the same place and zone.
+for case in "Moscow 55.7558 37.6173 Europe/Moscow 2026 8 UTC+3" \
+  "- 37.5 6 - 2026 8 -" \
+  "Kolkata 22.5726 88.3639 Asia/Kolkata 2025 9 UTC+5:30" \
+  "Moscow 55.7558 37.6173 Europe/Moscow 2025 1 UTC+3" \
+  "Sydney -33.8678 151.2073 Australia/Sydney 2026 12 UTC+11"; do
+  read -r name lat lon zone year month offset <<<"$case"
+  "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
+  # Coordinates typed have a name the program gives them, and an empty zone: any name
+  # will do.
+  values=("PlaceLatitude $lat" "PlaceLongitude $lon" "PlaceHeight 0" "PlaceName ${name/#-/$lat $lon}"
+    "PlaceZone ${zone/#-/}")
+  for value in "${values[@]}"; do
+    "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
+  done
+  start=$(printf '%04d-%02d' "$year" "$month")
+  "$wine" explorer /desktop="$desktop" "$exe" "$start" >"$work/lunacal-case.log" 2>&1 &
+  program=$!
+  if ! poll 30 titled; then
+    fail "no window appeared for lunacal.exe $start at $lat,$lon"
+    continue
+  fi
+  xdotool mousemove $((x + 700)) $((y + 600))
+  report=$work/case-$start-$lat.txt
+  rm -f "$report"
+  "$wine" explorer /desktop="$desktop" "$probe" "Z:$report" >/dev/null 2>&1 &
+  has_end_case() { grep -qx end "$report" 2>/dev/null; }
+  if poll 60 has_end_case; then
+    if [ "$name" = - ]; then
+      probe_texts "$report" "$year" "$month" "$lat,$lon"
+    else
+      probe_texts "$report" "$year" "$month" "$lat,$lon" "$zone" "время местное, $offset" "$name"
+    fi
+  else
+    fail "window_probe did not finish for $start at $lat,$lon"
+  fi
+  xdotool key alt+F4
+  poll 20 ended || fail "the run on $start at $lat,$lon went on after its window was closed"
 done
 "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
 
