@@ -455,6 +455,29 @@ else
   fail "no window appeared for lunacal.exe 2027-03"
 fi
 
+# probed_at MONTH REPORT WHERE: lunacal.exe MONTH on the desktop, the pointer off the
+# page, and window_probe's report of it in REPORT. Returns 1, having failed, when no
+# window appears (nothing to close), 2 when the probe does not finish (the window is
+# open): WHERE names the case in the failure.
+probed_at() {
+  local month=$1 where=$3
+  probed_report=$2
+  "$wine" explorer /desktop="$desktop" "$exe" "$month" >"$work/lunacal-at.log" 2>&1 &
+  program=$!
+  if ! poll 30 titled; then
+    fail "no window appeared for lunacal.exe $month $where"
+    return 1
+  fi
+  xdotool mousemove $((x + 700)) $((y + 600))
+  rm -f "$probed_report"
+  "$wine" explorer /desktop="$desktop" "$probe" "Z:$probed_report" >/dev/null 2>&1 &
+  has_probed_end() { grep -qx end "$probed_report" 2>/dev/null; }
+  if ! poll 60 has_probed_end; then
+    fail "window_probe did not finish for $month $where"
+    return 2
+  fi
+}
+
 # Times at the place: a city chosen by name in another zone than the system's (UTC
 # here), New York, set in the registry before the start as the dialog leaves it, gives
 # the tooltips' times in America/New_York, from Windows' own zone data (the Windows zone
@@ -479,17 +502,9 @@ rise_line() {
 # one already.
 for change in "2026-03 7 UTC−5 8 UTC−4" "2026-11 1 UTC−5 2 UTC−5"; do
   read -r month day1 offset1 day2 offset2 <<<"$change"
-  "$wine" explorer /desktop="$desktop" "$exe" "$month" >"$work/lunacal-ny.log" 2>&1 &
-  program=$!
-  if ! poll 30 titled; then
-    fail "no window appeared for lunacal.exe $month in New York"
-    continue
-  fi
-  xdotool mousemove $((x + 700)) $((y + 600))
-  rm -f "$work/ny-$month.txt"
-  "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/ny-$month.txt" >/dev/null 2>&1 &
-  has_end_ny() { grep -qx end "$work/ny-$month.txt" 2>/dev/null; }
-  if poll 60 has_end_ny; then
+  probed_at "$month" "$work/ny-$month.txt" "in New York" && status=0 || status=$?
+  [ "$status" -eq 1 ] && continue
+  if [ "$status" -eq 0 ]; then
     first=$(date -d "$month-01" +%w)
     [ "$first" -lt 2 ] && first=$((first + 7))
     place=$(sed -n 's/^place //p' "$work/ny-$month.txt")
@@ -514,8 +529,6 @@ for change in "2026-03 7 UTC−5 8 UTC−4" "2026-11 1 UTC−5 2 UTC−5"; do
         fail "New York, $date: the tooltip's last line is '$last', not 'время местное, $offset'"
       fi
     done
-  else
-    fail "window_probe did not finish for New York ($month)"
   fi
   xdotool key alt+F4
   poll 20 ended || fail "the run on $month in New York went on after its window was closed"
@@ -544,25 +557,13 @@ for case in "Moscow 55.7558 37.6173 Europe/Moscow 2026 8 UTC+3" \
     "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
   done
   start=$(printf '%04d-%02d' "$year" "$month")
-  "$wine" explorer /desktop="$desktop" "$exe" "$start" >"$work/lunacal-case.log" 2>&1 &
-  program=$!
-  if ! poll 30 titled; then
-    fail "no window appeared for lunacal.exe $start at $lat,$lon"
-    continue
-  fi
-  xdotool mousemove $((x + 700)) $((y + 600))
   report=$work/case-$start-$lat.txt
-  rm -f "$report"
-  "$wine" explorer /desktop="$desktop" "$probe" "Z:$report" >/dev/null 2>&1 &
-  has_end_case() { grep -qx end "$report" 2>/dev/null; }
-  if poll 60 has_end_case; then
-    if [ "$name" = - ]; then
-      probe_texts "$report" "$year" "$month" "$lat,$lon"
-    else
-      probe_texts "$report" "$year" "$month" "$lat,$lon" "$zone" "время местное, $offset" "$name"
-    fi
-  else
-    fail "window_probe did not finish for $start at $lat,$lon"
+  probed_at "$start" "$report" "at $lat,$lon" && status=0 || status=$?
+  [ "$status" -eq 1 ] && continue
+  if [ "$status" -eq 0 ] && [ "$name" = - ]; then
+    probe_texts "$report" "$year" "$month" "$lat,$lon"
+  elif [ "$status" -eq 0 ]; then
+    probe_texts "$report" "$year" "$month" "$lat,$lon" "$zone" "время местное, $offset" "$name"
   fi
   xdotool key alt+F4
   poll 20 ended || fail "the run on $start at $lat,$lon went on after its window was closed"
