@@ -18,6 +18,7 @@
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "astro/timescale.h"
+#include "tests/same_events.h"
 
 namespace {
 
@@ -248,17 +249,6 @@ INSTANTIATE_TEST_SUITE_P(Places, Events, testing::ValuesIn(Places),
 // ---------------------------------------------------------------------------------
 // Joins.
 // ---------------------------------------------------------------------------------
-
-void ExpectSameEvents(const std::vector<THorizonEvent>& a, const std::vector<THorizonEvent>& b)
-{
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].Kind, b[i].Kind);
-        EXPECT_EQ(a[i].Instant, b[i].Instant);  // to the bit
-        EXPECT_EQ(a[i].Azimuth, b[i].Azimuth);
-        EXPECT_EQ(a[i].Altitude, b[i].Altitude);
-    }
-}
 
 // [a, b) + [b, c) = [a, c) for joins on a sample of the grid, between samples, at a
 // node, at civil midnights and on the very instant of an event of each kind; the state

@@ -16,6 +16,7 @@
 #include "astro/sun_horizon.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
+#include "tests/same_events.h"
 
 namespace {
 
@@ -47,17 +48,6 @@ public:
 private:
     std::int32_t FSeconds;
 };
-
-void ExpectSameEvents(const std::vector<TSunEvent>& a, const std::vector<TSunEvent>& b)
-{
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].Kind, b[i].Kind);
-        EXPECT_EQ(a[i].Instant, b[i].Instant);  // to the bit
-        EXPECT_EQ(a[i].Azimuth, b[i].Azimuth);
-        EXPECT_EQ(a[i].Altitude, b[i].Altitude);
-    }
-}
 
 // The state an event leaves, and the one it must come from (Noon: any).
 TSunState After(TSunEventKind Kind)

@@ -455,6 +455,16 @@ else
   fail "no window appeared for lunacal.exe 2027-03"
 fi
 
+# place_in_registry NAME LAT LON ZONE: the settings key holds only this place, as the
+# place dialog leaves it (a place of coordinates typed: its name and an empty ZONE).
+place_in_registry() {
+  local value
+  "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
+  for value in "PlaceName $1" "PlaceLatitude $2" "PlaceLongitude $3" "PlaceHeight 0" "PlaceZone $4"; do
+    "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
+  done
+}
+
 # probed_at MONTH REPORT WHERE: lunacal.exe MONTH on the desktop, the pointer off the
 # page, and window_probe's report of it in REPORT. Returns 1, having failed, when no
 # window appears (nothing to close), 2 when the probe does not finish (the window is
@@ -485,11 +495,7 @@ probed_at() {
 # lunacal-cli's (tzdata's) to the minute on the days of both changes of 2026: summer
 # time from 8 March 02:00, winter time from 1 November 02:00.
 ny_lat=40.7143 ny_lon=-74.006
-"$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
-for value in "PlaceName New York" "PlaceLatitude $ny_lat" "PlaceLongitude $ny_lon" "PlaceHeight 0" \
-  "PlaceZone America/New_York"; do
-  "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
-done
+place_in_registry "New York" "$ny_lat" "$ny_lon" America/New_York
 # rise_line DATE: the tooltip's line of rise and set as lunacal-cli's times write it.
 rise_line() {
   local day rises sets
@@ -548,14 +554,8 @@ for case in "Moscow 55.7558 37.6173 Europe/Moscow 2026 8 UTC+3" \
   "Moscow 55.7558 37.6173 Europe/Moscow 2025 1 UTC+3" \
   "Sydney -33.8678 151.2073 Australia/Sydney 2026 12 UTC+11"; do
   read -r name lat lon zone year month offset <<<"$case"
-  "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
-  # Coordinates typed have a name the program gives them, and an empty zone: any name
-  # will do.
-  values=("PlaceLatitude $lat" "PlaceLongitude $lon" "PlaceHeight 0" "PlaceName ${name/#-/$lat $lon}"
-    "PlaceZone ${zone/#-/}")
-  for value in "${values[@]}"; do
-    "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
-  done
+  # Coordinates typed have a name the program gives them: any name will do.
+  place_in_registry "${name/#-/$lat $lon}" "$lat" "$lon" "${zone/#-/}"
   start=$(printf '%04d-%02d' "$year" "$month")
   report=$work/case-$start-$lat.txt
   probed_at "$start" "$report" "at $lat,$lon" && status=0 || status=$?
