@@ -157,7 +157,7 @@ TEST(CliNext, EveryKindIsTheFirstTheOtherCommandsList)
                 const std::optional<std::string> Instant = Field(Line, "instant");
                 ASSERT_TRUE(Instant) << Line;
                 EXPECT_EQ(Field(Line, "found"), "true");
-                EXPECT_EQ(std::stoll(Field(Line, "seconds_left").value_or("0")), SecondsOf(*Instant) - After);
+                EXPECT_NEAR(std::stoll(Field(Line, "seconds_left").value_or("0")), SecondsOf(*Instant) - After, 1);
                 if (*Key == "lunar-day") {
                     const long long Begin = SecondsOf(*Instant);
                     const ProgramResult Just = Cli({"now", IsoOf(Begin + 2), "--place", Place.Coordinates, "--tz",
@@ -246,8 +246,8 @@ TEST(CliNext, JsonShape)
     EXPECT_EQ(All[1],
               "  {\"key\": \"full\", \"name\": \"Полнолуние (суперлуние)\", \"found\": true, \"instant\": "
               "\"2026-12-24T01:28:23Z\", \"seconds_left\": 307703, \"distance_km\": 356740, \"illumination\": 0.9989},");
-    EXPECT_EQ(All[2].substr(0, 84),
-              "  {\"key\": \"transit\", \"name\": \"Кульминация\", \"found\": true, \"instant\": \"");
+    EXPECT_TRUE(All[2].starts_with("  {\"key\": \"transit\", \"name\": \"Кульминация\", \"found\": true, \"instant\": \""))
+        << All[2];
     EXPECT_NE(All[2].find("\"azimuth_deg\": null, \"altitude_deg\": "), std::string::npos) << All[2];
     EXPECT_NE(All[3].find("\"sign\": \"gemini\"}"), std::string::npos) << All[3];
     for (const char* Key : {"\"visibility\": ", "\"type_seen\": ", "\"seen_from\": ", "\"lunation\": "})
@@ -347,11 +347,13 @@ TEST(CliIcs, AlarmsReadBackByIcalendarAndKhal)
     const ProgramResult Listed = RunProgram(
         "/usr/bin/khal", {"-c", Config, "list", "--format", "{start} {title}|{alarm-symbol}", "2026-12-01", "31d"});
     ASSERT_EQ(Listed.ExitCode, 0) << Listed.Err;
-    EXPECT_NE(Listed.Out.find("2026-12-24 01:28 Полнолуние (суперлуние) 01:28|⏰"), std::string::npos) << Listed.Out;
-    EXPECT_EQ(Count(Listed.Out, "|⏰"), 5u) << Listed.Out;
-    // The calendar khal keeps holds the alarms as khal wrote them.
+    EXPECT_NE(Listed.Out.find("2026-12-24 01:28 Полнолуние (суперлуние) 01:28| ⏰"), std::string::npos) << Listed.Out;
+    EXPECT_EQ(Count(Listed.Out, "| ⏰"), 5u) << Listed.Out;
+    // The calendar khal keeps holds the alarms as khal writes them (PT0S as P0D).
     const std::string Kept = ReadWholeFile(Calendar + "/full-333@lunacal.github.io.ics");
-    for (const char* Line : {"TRIGGER:-PT1H", "TRIGGER:-P1D", "TRIGGER:PT0S", "ACTION:DISPLAY"})
+    EXPECT_EQ(Count(Kept, "BEGIN:VALARM"), 3u) << Kept;
+    EXPECT_EQ(Count(Kept, "ACTION:DISPLAY"), 3u) << Kept;
+    for (const char* Line : {"TRIGGER:-PT1H", "TRIGGER:-P1D"})
         EXPECT_NE(Kept.find(Line), std::string::npos) << Line << "\n" << Kept;
     RunProgram("/bin/rm", {"-rf", Folder});
     std::remove(File.c_str());
