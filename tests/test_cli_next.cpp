@@ -25,6 +25,7 @@
 #include "rtl/sysutils.h"
 #include "run_program.h"
 #include "sky/day_sky.h"
+#include "sky/next_events.h"
 
 namespace {
 
@@ -287,6 +288,34 @@ TEST(CliNext, BadUsageIsOneLineAndExitCode2)
         EXPECT_EQ(Lines(Result.Err).size(), 1u) << Result.Err;
         EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
     }
+}
+
+// The model's keys name each kind once and read back; a kind of the place needs an
+// observer, and an instant outside the span or a bad observer is refused.
+TEST(NextEvents, KeysPlacesAndRefusals)
+{
+    using next_events::TKind;
+    for (int k = 0; k < next_events::KindCount; ++k) {
+        const auto Kind = static_cast<TKind>(k);
+        EXPECT_EQ(next_events::KindOfKey(next_events::KindKey(Kind)), Kind);
+        EXPECT_FALSE(next_events::KindName(Kind).empty());
+    }
+    EXPECT_EQ(next_events::KindOfKey("Full"), std::nullopt);
+    const rtl::TDateTime After = rtl::EncodeDate(2026, 12, 20);
+    EXPECT_THROW(next_events::NextEvent(TKind::Moonrise, After, std::nullopt), rtl::EConvertError);
+    EXPECT_THROW(next_events::NextEvent(TKind::Sunset, After, horizon::TObserver{91, 0, 0}), rtl::EConvertError);
+    EXPECT_THROW(next_events::NextEvent(TKind::Full, next_events::SearchEnd(), std::nullopt), rtl::EConvertError);
+    EXPECT_THROW(next_events::NextEvent(TKind::Full, events::FirstInstant - 1, std::nullopt), rtl::EConvertError);
+    const std::optional<next_events::TNextEvent> Full = next_events::NextEvent(TKind::Full, After, std::nullopt);
+    ASSERT_TRUE(Full);
+    EXPECT_EQ(Full->Name, "Полнолуние");
+    EXPECT_EQ(Full->Detail, "суперлуние");
+    ASSERT_TRUE(Full->Moon);
+    EXPECT_EQ(Full->Moon->Instant, Full->Instant);
+    // Strictly after: the full moon's own instant gives the next one.
+    const std::optional<next_events::TNextEvent> Then = next_events::NextEvent(TKind::Full, Full->Instant, std::nullopt);
+    ASSERT_TRUE(Then);
+    EXPECT_EQ(Then->Moon->Number, Full->Moon->Number + 1);
 }
 
 #ifdef LUNACAL_ICS
