@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "chosen_place.h"
 #include "rtl/quote.h"
 #include "run_program.h"
 #include "temp_folder.h"
@@ -593,9 +594,7 @@ TEST_F(SettingsFile, ASaveWritesOnlyItsSetting)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     fs::create_directories(Folder / "Lunacal");
-    places::TPlace Tokyo = places::ParseCoordinates("35.6895,139.6917,40");
-    Tokyo.Name = "Токио";
-    Tokyo.Zone = "Asia/Tokyo";
+    const places::TPlace Tokyo = TokyoChosen();
     const std::string TypedPlace =
         "[place]\nname=Дом\nlatitude=+55.75\nlongitude=37.620\nheight=0\nzone=Europe/Moscow\n";
     struct Case {
@@ -643,9 +642,7 @@ TEST_F(SettingsFile, ASaveNeverWritesAFileTooLargeToReadBack)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     fs::create_directories(Folder / "Lunacal");
-    places::TPlace Tokyo = places::ParseCoordinates("35.6895,139.6917,40");
-    Tokyo.Name = "Токио";
-    Tokyo.Zone = "Asia/Tokyo";
+    const places::TPlace Tokyo = TokyoChosen();
     const std::string Head = "[view]\nsouthern-hemisphere=true\n[notes]\nk=";
     const std::string Big = Head + std::string(65509 - Head.size() - 1, 'x') + "\n";
     ASSERT_EQ(Big.size(), 65509u);

@@ -17,16 +17,12 @@
 
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/registry_store.h"
+#include "check_report.h"
+#include "tests/chosen_place.h"
 
 namespace {
 
-int Passed = 0, Failed = 0;
-
-void Check(bool Ok, const std::string& What)
-{
-    std::printf("%s: %s\n", Ok ? "ok" : "FAIL", What.c_str());
-    ++(Ok ? Passed : Failed);
-}
+using check_report::Check;
 
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
 
@@ -60,14 +56,6 @@ std::optional<DWORD> Number(const wchar_t* Name)
     return Value;
 }
 
-places::TPlace Tokyo()
-{
-    places::TPlace Place = places::ParseCoordinates("35.6895,139.6917,40");
-    Place.Name = "Токио";
-    Place.Zone = "Asia/Tokyo";
-    return Place;
-}
-
 }  // namespace
 
 int main()
@@ -78,7 +66,7 @@ int main()
 
     // A turns the southern view on; B, which read it off, chooses Tokyo.
     Check(A.Save({true, std::nullopt}, TSetting::SouthernHemisphere).empty(), "A saves the southern view");
-    Check(B.Save({false, Tokyo()}, TSetting::Place).empty(), "B saves a place");
+    Check(B.Save({false, TokyoChosen()}, TSetting::Place).empty(), "B saves a place");
     Check(Number(L"SouthernHemisphere") == 1u, "B's place kept A's southern view");
     Check(Text(L"PlaceZone") == L"Asia/Tokyo" && Text(L"PlaceName") == vcl::gdi::Utf8ToUtf16("Токио"),
           "B's place is there");
@@ -93,7 +81,7 @@ int main()
     // place typed otherwise than the program writes it, held already, stays as typed.
     PutText(L"SouthernHemisphere", L"yes");
     PutText(L"PlaceLatitude", L"+35.6895");
-    Check(A.Save({false, Tokyo()}, TSetting::Place).empty(), "the place saved again");
+    Check(A.Save({false, TokyoChosen()}, TSetting::Place).empty(), "the place saved again");
     Check(Text(L"SouthernHemisphere") == L"yes", "an unread southern value stays as it was");
     Check(Text(L"PlaceLatitude") == L"+35.6895", "a place held already is not written again");
     PutNumber(L"SouthernHemisphere", 1);
@@ -107,6 +95,5 @@ int main()
           "the values' names");
 
     RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey);
-    std::printf("registry_store: %d passed, %d failed\n", Passed, Failed);
-    return Failed == 0 ? 0 : 1;
+    return check_report::Finish("registry_store");
 }

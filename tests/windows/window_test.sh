@@ -436,25 +436,26 @@ else
   fail "no window appeared for the second run"
 fi
 
+# check_program WHAT NAME [ARGUMENT...]: NAME.exe beside PROBE under Wine, its report in
+# $work/NAME.txt; passes with the report's last line, else shows the report and fails.
+check_program() {
+  local what=$1 name=$2
+  shift 2
+  if "$wine" "$(dirname "$probe")/$name.exe" "$@" >"$work/$name.txt" 2>&1; then
+    pass "$what ($(tail -n 1 "$work/$name.txt" | tr -d '\r'))"
+  else
+    cat "$work/$name.txt"
+    fail "$what"
+  fi
+}
+
 # The drawing layer's contract on GDI: the test source the Qt build runs too.
-contract=$(dirname "$probe")/graphics_contract.exe
-if "$wine" "$contract" >"$work/contract.txt" 2>&1; then
-  pass "the drawing layer's contract on GDI ($(tail -n 1 "$work/contract.txt"))"
-else
-  cat "$work/contract.txt"
-  fail "the drawing layer's contract on GDI"
-fi
+check_program "the drawing layer's contract on GDI" graphics_contract
 
 # "Сохранить страницу…"'s writing (app/win32/page_file.h): through a unique temporary
 # file beside the target and a move over it, and the system's text of a failure.
-page_file=$(dirname "$probe")/page_file_check.exe
 rm -rf "$work/saved"
-if "$wine" "$page_file" "Z:$work/saved" >"$work/page_file.txt" 2>&1; then
-  pass "the saved page's writing ($(tail -n 1 "$work/page_file.txt" | tr -d '\r'))"
-else
-  cat "$work/page_file.txt"
-  fail "the saved page's writing"
-fi
+check_program "the saved page's writing" page_file_check "Z:$work/saved"
 
 # The command line: a month to open on.
 "$wine" explorer /desktop="$desktop" "$exe" 2027-03 >"$work/lunacal-month.log" 2>&1 &
@@ -585,13 +586,7 @@ done
 
 # The settings store in the registry: a save writes only its setting (another program's
 # values stay); the key is empty before and after.
-registry=$(dirname "$probe")/registry_store_check.exe
-if "$wine" "$registry" >"$work/registry_store.txt" 2>&1; then
-  pass "the registry's settings store ($(tail -n 1 "$work/registry_store.txt" | tr -d '\r'))"
-else
-  cat "$work/registry_store.txt"
-  fail "the registry's settings store"
-fi
+check_program "the registry's settings store" registry_store_check
 
 # A bad argument: one line in an error box and on the standard error, exit code 2.
 # Run outside the Wine desktop, so that the exit code comes back; the box is the only
