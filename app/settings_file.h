@@ -85,9 +85,9 @@ std::string UnquotedValue(std::string_view Value);
 
 // The place of the file: $XDG_CONFIG_HOME/Lunacal/lunacal.conf where XDG_CONFIG_HOME is
 // set and absolute, else $HOME/.config/Lunacal/lunacal.conf; none (and Problem says
-// why, in one line in Russian) where HOME is unset, empty, relative, not a folder or not the
-// effective user's (root with another user's HOME), or XDG_CONFIG_HOME exists and is
-// not the effective user's.
+// why, in one line in Russian) where HOME is unset, empty, relative, not a folder or
+// not the effective user's (root with another user's HOME), or XDG_CONFIG_HOME exists
+// and is not the effective user's.
 struct TLocation {
     std::string Path;
     std::string Problem;
