@@ -305,14 +305,14 @@ TEST(WindowPresenter, CommandsGoThroughTheView)
 
 TEST(WindowPresenter, ASettingThatCannotBeSavedIsSaidOnce)
 {
-    TWindow Window({2026, 12, 5}, {}, "the settings cannot be saved: read-only");
+    TWindow Window({2026, 12, 5}, {}, "'/home/u/.config/Lunacal/lunacal.conf': файл только для чтения");
     Window.Presenter.SetSouthern(true);
     Window.Presenter.SetSouthern(false);
     Window.Presenter.SetPlace(NewYork());
     EXPECT_EQ(Window.Store.Saves(), 3);
     ASSERT_EQ(Window.View.Warnings.size(), 1u);
-    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: the settings cannot be saved: read-only. Выбранное "
-                                       "действует до выхода из программы.");
+    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: '/home/u/.config/Lunacal/lunacal.conf': файл только "
+                                       "для чтения. Выбранное действует до выхода из программы.");
     EXPECT_EQ(Window.Presenter.Place().Zone, "America/New_York") << "held for the run";
 }
 
