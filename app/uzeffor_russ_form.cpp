@@ -7,7 +7,6 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -344,32 +343,21 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     }
 
 
-    // The marker of today moves at midnight (a second after it, local time).
-    auto* Midnight = new QTimer(this);
-    Midnight->setSingleShot(true);
-    Midnight->setTimerType(Qt::VeryCoarseTimer);
-    const auto UntilMidnight = [] {
-        const QDateTime Now = QDateTime::currentDateTime();
-        return static_cast<int>(std::min<qint64>(Now.msecsTo(QDateTime(Now.date().addDays(1), QTime(0, 0))) + 1000,
-                                                 24 * 3600 * 1000));
-    };
-    connect(Midnight, &QTimer::timeout, this, [this, Midnight, UntilMidnight] {
-        FPresenter->DayChanged();
-        Midnight->start(UntilMidnight());
-    });
-    Midnight->start(UntilMidnight());
-
     // The live line at each whole minute of the wall clock; a watch every 5 s finds
-    // a jump of the wall clock (a resume from sleep, the clock set), which the
-    // minute's timer, counting the monotonic clock, would see only at its end.
+    // midnight and a jump of the wall clock (a resume from sleep, the clock set), which
+    // the minute's timer, counting the monotonic clock, would see only at its end:
+    // today's frame follows at once, the live line too.
     FMinuteTimer = new QTimer(this);
     FMinuteTimer->setSingleShot(true);
     FMinuteTimer->setTimerType(Qt::PreciseTimer);
     connect(FMinuteTimer, &QTimer::timeout, this, &TForm1::LiveTick);
-    auto* LiveWatch = new QTimer(this);
-    LiveWatch->setTimerType(Qt::VeryCoarseTimer);
-    connect(LiveWatch, &QTimer::timeout, this, &TForm1::LiveTick);
-    LiveWatch->start(5000);
+    auto* ClockWatch = new QTimer(this);
+    ClockWatch->setTimerType(Qt::VeryCoarseTimer);
+    connect(ClockWatch, &QTimer::timeout, this, [this] {
+        FPresenter->WatchClock();
+        LiveTick();
+    });
+    ClockWatch->start(5000);
 
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that

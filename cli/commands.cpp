@@ -134,7 +134,10 @@ std::span<const Command> Commands()
     // now and next: an instant of the place's zone, and the place.
     static const std::string InstantAtPlace =
         "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
-        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption;
+        "            the local time of the zone; default: now. A local time the zone skipped\n"
+        "            (the clocks set forward) is refused; one it showed twice (set back) is\n"
+        "            its first instant: give the offset for the other.\n" +
+        std::string(CivilZoneDetails) + PlaceOption;
     static const std::string NowDetails = InstantAtPlace +
         "--format tsv|csv|json   tsv (default): one line of the fields below, csv with a\n"
         "            header row, json one object: instant, moon_altitude_deg and\n"
@@ -142,7 +145,8 @@ std::span<const Command> Commands()
         "            the azimuth from north through east), moon_up (its upper limb above a\n"
         "            sea-level horizon with 34' of refraction, as for moonrise),\n"
         "            illumination (0..1), phase and phase_name (of the civil day), age\n"
-        "            (days), lunar_day and lunar_day_begin (the one in force), next_moonrise,\n"
+        "            (days), lunar_day and lunar_day_begin (the one in force; before the first\n"
+        "            new moon of 0001 no number and before-0001-01-01), next_moonrise,\n"
         "            next_moonset, next_phase and next_phase_instant, sun_altitude_deg and\n"
         "            sun_azimuth_deg (the Sun's centre, without refraction), sun_state (day,\n"
         "            civil-twilight, nautical-twilight, astronomical-twilight or night).\n";

@@ -43,7 +43,9 @@ int RunNow(std::span<const std::string> Args)
         {"phase_name", {std::string(events::PhaseName(Sky.Phase)), true}},
         {"age", {Fixed(Sky.Age, 3), false}},
         {"lunar_day", Sky.LunarDay.Number > 0 ? TField{std::to_string(Sky.LunarDay.Number), false} : NullField(Format)},
-        {"lunar_day_begin", When(Sky.LunarDay.Begin)},
+        // Before the first new moon of the range the lunar day's count and beginning are
+        // not known: it began before the range.
+        {"lunar_day_begin", Sky.LunarDay.Number > 0 ? When(Sky.LunarDay.Begin) : TField{std::string(BeforeRange), true}},
         {"next_moonrise", Sky.NextMoonrise ? When(Sky.NextMoonrise->Instant) : NullField(Format)},
         {"next_moonset", Sky.NextMoonset ? When(Sky.NextMoonset->Instant) : NullField(Format)},
         {"next_phase", {std::string(events::EventKey(Sky.NextPhase.Kind)), true}},

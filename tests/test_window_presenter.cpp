@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +18,12 @@
 #include "app/core/place_dialog_model.h"
 #include "app/core/settings_store.h"
 #include "app/core/window_presenter.h"
+#include "app/settings_file_store.h"
 #include "app/uzeffor_russ.h"
 #include "civil/iana_zone.h"
 #include "places/place_search.h"
+#include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -85,20 +89,21 @@ public:
     void ShowError(const std::string& Text) override { Errors.push_back(Text); }
 };
 
-// A window in Europe/Moscow on FixedToday at FixedNow (its clock set by the test), its
-// settings in memory, its zones tzdata's.
+// A window in Europe/Moscow on FixedToday at FixedNow (its clocks set by the test), its
+// settings in memory (or in the store given), its zones tzdata's.
 struct TWindow {
     std::unique_ptr<civil::TIanaZone> Zone = civil::TIanaZone::Named("Europe/Moscow");
     rtl::TDateTime Now = FixedNow;
+    TDate Today = FixedToday;
     TFakeView View;
     settings_store::TMemoryStore Store;
     TWindowPresenter Presenter;
 
     explicit TWindow(TDate OpenOn = {2026, 12, 5}, settings_store::TSettings Settings = {},
-                     std::string SaveProblem = {})
+                     std::string SaveProblem = {}, settings_store::ISettingsStore* Other = nullptr)
         : Store(std::move(Settings), std::move(SaveProblem)),
-          Presenter(View, Store,
-                    {window_core::QtPickerRange, OpenOn, [] { return FixedToday; }, Zone.get(), "Europe/Moscow",
+          Presenter(View, Other != nullptr ? *Other : Store,
+                    {window_core::QtPickerRange, OpenOn, [this] { return Today; }, Zone.get(), "Europe/Moscow",
                      [](std::string_view Name) -> std::unique_ptr<timescale::TZoneOffsets> {
                          return civil::TIanaZone::Named(Name);
                      },
@@ -300,15 +305,103 @@ TEST(WindowPresenter, CommandsGoThroughTheView)
 
 TEST(WindowPresenter, ASettingThatCannotBeSavedIsSaidOnce)
 {
-    TWindow Window({2026, 12, 5}, {}, "the settings cannot be saved: read-only");
+    TWindow Window({2026, 12, 5}, {}, "'/home/u/.config/Lunacal/lunacal.conf': файл только для чтения");
     Window.Presenter.SetSouthern(true);
     Window.Presenter.SetSouthern(false);
     Window.Presenter.SetPlace(NewYork());
     EXPECT_EQ(Window.Store.Saves(), 3);
     ASSERT_EQ(Window.View.Warnings.size(), 1u);
-    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: the settings cannot be saved: read-only. Выбранное "
-                                       "действует до выхода из программы.");
+    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: '/home/u/.config/Lunacal/lunacal.conf': файл только "
+                                       "для чтения. Выбранное действует до выхода из программы.");
     EXPECT_EQ(Window.Presenter.Place().Zone, "America/New_York") << "held for the run";
+}
+
+// Two windows open on one settings file: each saves the one setting it changed into the
+// file as the other left it, so that neither undoes the other (B, which read the view
+// off, keeps A's southern view when it chooses a place; A, without a place, keeps B's);
+// the next start has both.
+TEST(WindowPresenter, TwoWindowsOnOneSettingsFileKeepEachOthersChoices)
+{
+    const TTempFolder Temp("lunacal-presenter");
+    const std::string Path = Temp.Path.string() + "/Lunacal/lunacal.conf";
+    settings_file::TFileStore FileA(Path), FileB(Path);
+    TWindow A({2026, 12, 5}, {}, {}, &FileA), B({2026, 12, 5}, {}, {}, &FileB);
+    A.Presenter.SetSouthern(true);
+    B.Presenter.SetPlace(NewYork());
+    const auto Started = [&] {
+        settings_file::TFileStore File(Path);
+        return TWindow({2026, 12, 5}, {}, {}, &File).Presenter.Settings();
+    };
+    EXPECT_TRUE(Started().SouthernHemisphere);
+    ASSERT_TRUE(Started().Place);
+    EXPECT_EQ(Started().Place->Zone, "America/New_York");
+    A.Presenter.SetSouthern(false);
+    EXPECT_FALSE(Started().SouthernHemisphere);
+    ASSERT_TRUE(Started().Place) << "A's save of the view kept B's place";
+    B.Presenter.SetSouthern(true);
+    A.Presenter.SetPlace(std::nullopt);  // A had none: the zone's city, which B's file has not
+    EXPECT_TRUE(Started().SouthernHemisphere);
+    EXPECT_FALSE(Started().Place);
+    EXPECT_TRUE(A.View.Warnings.empty() && B.View.Warnings.empty());
+}
+
+// A save changes only what it saves: the view toggled leaves the place's lines as the
+// user typed them ("+55.75"), and a place chosen leaves a view value the program does
+// not read ("yes") as it is.
+TEST(WindowPresenter, ASaveChangesOnlyWhatItSaves)
+{
+    const TTempFolder Temp("lunacal-presenter");
+    const std::string Path = Temp.Path.string() + "/lunacal.conf";
+    const std::string Typed = "[place]\nname=Дом\nlatitude=+55.75\nlongitude=+37.62\nheight=+150\nzone=Europe/Moscow\n";
+    settings_file::TFileStore File(Path);
+    {
+        std::ofstream(Path, std::ios::binary) << Typed;
+        TWindow Window({2026, 12, 5}, {}, {}, &File);
+        ASSERT_TRUE(Window.Presenter.PlaceChosen());
+        Window.Presenter.SetSouthern(true);
+        EXPECT_EQ(ReadWholeFile(Path), Typed + "\n[view]\nsouthern-hemisphere=true\n");
+    }
+    {
+        std::ofstream(Path, std::ios::binary) << "[view]\nsouthern-hemisphere=yes\n";
+        TWindow Window({2026, 12, 5}, {}, {}, &File);
+        Window.Presenter.SetPlace(NewYork());
+        EXPECT_EQ(ReadWholeFile(Path).rfind("[view]\nsouthern-hemisphere=yes\n\n[place]\nname=Нью-Йорк\n", 0), 0u)
+            << ReadWholeFile(Path);
+    }
+}
+
+// Today's frame follows the clock, not only midnight: set forward from the 20th to the
+// 22nd, the next tick frames the 22nd; set back from January to December's last day,
+// December's page frames the 31st; a watch that finds the same date draws nothing.
+TEST(WindowPresenter, TodaysFrameFollowsAJumpOfTheClock)
+{
+    TWindow Window({2026, 12, 5});
+    const auto FramedDay = [&] {
+        const TPageRect Frame = Window.Presenter.TodayFrame();
+        return Frame.Empty() ? 0 : Window.Presenter.DayAt(Frame.Left, Frame.Top);
+    };
+    Window.Today = {2026, 12, 20};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(FramedDay(), 20);
+    int Drawn = Window.View.Invalidations;
+    Window.Today = {2026, 12, 22};
+    Window.Presenter.Tick();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 22);
+    Window.Presenter.WatchClock();
+    Window.Presenter.Tick();
+    EXPECT_EQ(Window.View.Invalidations, Drawn) << "the same date";
+
+    Window.Today = {2027, 1, 2};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 0) << "January's today is not on December's page";
+    Window.Today = {2026, 12, 31};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 31);
+    EXPECT_NE(Window.Presenter.CellName(31).find(window_core::TodayWord), std::string::npos);
+    EXPECT_EQ(Window.Presenter.Shown(), (TDate{2026, 12, 5})) << "the page stays where the user is";
 }
 
 TEST(WindowPresenter, TheSettingsAreReadAtTheStart)

@@ -66,6 +66,7 @@ TWindowPresenter::TWindowPresenter(IWindowView& View, settings_store::ISettingsS
     FCore.SetDefaultPlace(places::ZonePlaceOrFallback(FSetup.SystemZoneName));
     FCore.ChoosePlace(FSettings.Place);
     PlaceChanged();
+    FFramedToday = FCore.Today();
 }
 
 TWindowPresenter::~TWindowPresenter()
@@ -110,7 +111,17 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 
 void TWindowPresenter::Tick()
 {
+    WatchClock();
     FView.SetLiveLine(LiveLine());
+}
+
+void TWindowPresenter::WatchClock()
+{
+    const TDate Today = FCore.Today();
+    if (Today == FFramedToday)
+        return;
+    FFramedToday = Today;
+    FView.InvalidatePage();
 }
 
 void TWindowPresenter::FirstActivation()
@@ -274,7 +285,7 @@ void TWindowPresenter::SetSouthern(bool Southern)
         return;
     FCore.SetSouthern(Southern);
     FView.SetSouthernChecked(Southern);
-    Save();
+    Save(settings_store::TSetting::SouthernHemisphere);
     FView.InvalidatePage();
 }
 
@@ -289,16 +300,17 @@ void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
     // The panel's texts and the page's description anew; the tooltips follow at once.
     FDescribedYear = FDescribedMonth = 0;
     PageShown();
-    Save();
+    Save(settings_store::TSetting::Place);
 }
 
-// The store takes the change; where it cannot, the change holds for this run and the
+// The store takes the one setting changed, into what it holds now (another window's
+// choices in the others stay); where it cannot, the change holds for this run and the
 // window says so once.
-void TWindowPresenter::Save()
+void TWindowPresenter::Save(settings_store::TSetting Which)
 {
     FSettings.SouthernHemisphere = FCore.Southern();
     FSettings.Place = FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt;
-    const std::string Problem = FStore.Save(FSettings);
+    const std::string Problem = FStore.Save(FSettings, Which);
     if (Problem.empty() || FSaveProblemSaid)
         return;
     FSaveProblemSaid = true;

@@ -9,8 +9,10 @@
 //     and set from here (IWindowView::SetPickerDate);
 //   - the dispatch of the menu's commands (today and the southern view inside; saving,
 //     printing, the About box and the place dialog through the view), the place change
-//     and the saving of the settings (settings_store::ISettingsStore), a change that
-//     cannot be saved said once;
+//     and the saving of the settings (settings_store::ISettingsStore: the one setting
+//     changed, so that another window's choices stay), a change that cannot be saved
+//     said once;
+//   - today's frame across midnight and a jump of the wall clock (WatchClock);
 //   - the key map for every key (the window's and the page's), the wheel, the click and
 //     the selection, the day under a point, today's and the selection's frames;
 //   - the texts: the panel's phases, the place's caption, the live line of the sky now
@@ -180,16 +182,20 @@ public:
     void PickerChanged(const TDate& Date);
     void SetPageFocus(bool Focus);
     void Command(window_core::TCommand Command);
-    // Midnight passed: today's frame moves.
-    void DayChanged() { FView.InvalidatePage(); }
-    // A minute passed, or the system woke from sleep: the live line anew (Open and a
-    // place change push it too).
+    // The clock looked at, by the setup's Clock (the forms call it from their timers,
+    // and where the system says its clock was set or it woke from sleep): where
+    // today's date is another than the one last framed (midnight passed, the clock set
+    // forward or back, a resume from sleep), today's frame moves, the page drawn anew.
+    // Cheap: one reading of the clock.
+    void WatchClock();
+    // A minute passed, or the system woke from sleep or its clock was set: the live
+    // line anew (Open and a place change push it too), and the clock watched.
     void Tick();
 
-    // The view from the southern hemisphere, saved.
+    // The view from the southern hemisphere, saved (that setting alone).
     void SetSouthern(bool Southern);
     // A place chosen (none: the zone's city), as it will be read back: the details,
-    // the texts and the zone follow, and it is saved.
+    // the texts and the zone follow, and it is saved (that setting alone).
     void SetPlace(std::optional<places::TPlace> Place);
     // The zone's city the place falls back to.
     const places::TPlace& DefaultPlace() const { return FCore.DefaultPlace(); }
@@ -235,7 +241,7 @@ private:
     void Moved(const TDate& Before);
     // Performs a key's action (none: false, the key left to the control).
     bool Perform(window_core::TAction Action);
-    void Save();
+    void Save(settings_store::TSetting Which);
     void PlaceChanged();
     void DropPrepared();
     window_core::TDetailsCache& Cache();
@@ -246,6 +252,7 @@ private:
     window_core::TWindowCore FCore;
     settings_store::TSettings FSettings;
     bool FSaveProblemSaid = false;
+    TDate FFramedToday;  // today's date when the clock was last watched
     std::unique_ptr<timescale::TZoneOffsets> FPlaceZone;  // the place's, where not the system's
     std::unique_ptr<window_core::TDetailsCache> FDetails;
     int FDescribedYear = 0, FDescribedMonth = 0;

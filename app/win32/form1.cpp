@@ -671,11 +671,12 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
         FPresenter->Tick();
         return 0;
     case WM_POWERBROADCAST:
-        // Back from sleep: the minute's timer has not counted the sleep.
+        // Back from sleep: the minute's timer has not counted the sleep (the tick
+        // brings the live line and today's frame up to the clock).
         if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND)
             FPresenter->Tick();
         return TRUE;
-    case WM_TIMECHANGE:  // the system's clock set
+    case WM_TIMECHANGE:  // the system's clock set: the live line and today's frame follow
         FPresenter->Tick();
         return 0;
     case MonthTextsMessage:
