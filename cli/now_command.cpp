@@ -17,10 +17,6 @@
 
 namespace cli {
 
-namespace {
-
-// INSTANT: YYYY-MM-DDTHH:MM[:SS] with Z or an offset, else the local time of Scale; none:
-// now. As UT.
 rtl::TDateTime UniversalOf(const std::optional<std::string>& Argument, const TTimeScale& Scale)
 {
     if (!Argument || *Argument == "now")
@@ -33,7 +29,11 @@ rtl::TDateTime UniversalOf(const std::optional<std::string>& Argument, const TTi
     return timescale::CivilToUniversal(Given, Scale.Zone());
 }
 
-}  // namespace
+void CheckSkyInstant(rtl::TDateTime Universal)
+{
+    if (!(Universal >= rtl::EncodeDate(1, 1, 2) && Universal < rtl::EncodeDate(9999, 11, 30)))
+        throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
+}
 
 int RunNow(std::span<const std::string> Args)
 {
@@ -44,8 +44,7 @@ int RunNow(std::span<const std::string> Args)
     const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
     const rtl::TDateTime Universal =
         UniversalOf(Parsed.Positional.empty() ? std::nullopt : std::optional<std::string>(Parsed.Positional[0]), Scale);
-    if (!(Universal >= rtl::EncodeDate(1, 1, 2) && Universal < rtl::EncodeDate(9999, 11, 30)))
-        throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
+    CheckSkyInstant(Universal);
     SayDefaults(&Place, Scale, Parsed.Value("--place").has_value(), Parsed.Value("--tz").has_value());
     const day_sky::TSkyNow Sky =
         day_sky::SkyAt(timescale::UniversalToDynamical(Universal), ObserverOf(Place), Scale.Zone());
@@ -69,6 +68,11 @@ int RunNow(std::span<const std::string> Args)
         {"sun_altitude_deg", {Fixed(Sky.Sun.Altitude, 1), false}},
         {"sun_azimuth_deg", {Fixed(Sky.Sun.Azimuth, 1), false}},
         {"sun_state", {std::string(sun_horizon::SunStateKey(Sky.SunState)), true}},
+        {"moon_bright_limb_angle_deg", {Fixed(Sky.Orientation.BrightLimbAngle, 2), false}},
+        {"moon_parallactic_angle_deg", {Fixed(Sky.Orientation.ParallacticAngle, 2), false}},
+        {"moon_libration_lon_deg", {Fixed(Sky.Orientation.Libration.Longitude, 3), false}},
+        {"moon_libration_lat_deg", {Fixed(Sky.Orientation.Libration.Latitude, 3), false}},
+        {"moon_axis_angle_deg", {Fixed(Sky.Orientation.Libration.AxisAngle, 3), false}},
     };
     if (Format == TFormat::Json) {
         TJsonObject Object;

@@ -4,10 +4,21 @@
 // principal phase, and the Sun's altitude and the light of day.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
+#include "cli/civil_time.h"
+#include "rtl/sysutils.h"
+
 namespace cli {
+
+// INSTANT as now and moon take it, as UT: YYYY-MM-DDTHH:MM[:SS] with Z or an offset,
+// else the local time of Scale's zone; none or "now": now. Throws a UsageError.
+rtl::TDateTime UniversalOf(const std::optional<std::string>& Argument, const TTimeScale& Scale);
+// Throws a UsageError for a UT instant outside the years 0001..9999 less a month at
+// their ends (the span of the Moon's events there).
+void CheckSkyInstant(rtl::TDateTime Universal);
 
 // now [INSTANT] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]
 int RunNow(std::span<const std::string> Args);
