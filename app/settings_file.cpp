@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view SouthernSection = "view";
 constexpr std::string_view SouthernKey = "southern-hemisphere";
+constexpr std::string_view ViewKey = "moon";
 constexpr std::string_view PlaceSection = "place";
 constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};
 
@@ -322,13 +323,13 @@ TSettings ParseSettings(std::string_view Text)
 {
     TSettings Settings;
     std::string Value;
-    if (TIniText(Text).Value(SouthernSection, SouthernKey, Value)) {
-        if (Value == "true" || Value == "1")
-            Settings.SouthernHemisphere = true;
-        else if (Value == "false" || Value == "0")
-            Settings.SouthernHemisphere = false;
-    }
     const TIniText Ini(Text);
+    std::optional<view_choice::TViewChoice> Choice;
+    if (Ini.Value(SouthernSection, ViewKey, Value))
+        Choice = view_choice::ChoiceOfKey(Value);
+    if (!Choice && Ini.Value(SouthernSection, SouthernKey, Value) && (Value == "true" || Value == "1"))
+        Choice = view_choice::TViewChoice::South;
+    Settings.View = Choice.value_or(view_choice::TViewChoice::FromPlace);
     std::string Values[5];
     bool Complete = true;
     for (std::size_t i = 0; i < 5; ++i)
@@ -456,7 +457,11 @@ std::string Save(const std::string& Path, const TSettings& Settings)
             return CannotSave(Path, ReadProblem(Read, Error));
     }
     TIniText Ini(Text);
-    Ini.SetValue(SouthernSection, SouthernKey, Settings.SouthernHemisphere ? "true" : "false");
+    Ini.SetValue(SouthernSection, SouthernKey, Settings.View == view_choice::TViewChoice::South ? "true" : "false");
+    if (Settings.View == view_choice::TViewChoice::North)
+        Ini.SetValue(SouthernSection, ViewKey, view_choice::Key(Settings.View));
+    else
+        Ini.RemoveValue(SouthernSection, ViewKey);
     if (Settings.Place) {
         const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Settings.Place);
         const std::string Values[5] = {QuotedValue(Texts.Name), Texts.Latitude, Texts.Longitude, Texts.Height,

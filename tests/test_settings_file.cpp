@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings_file::TSettings;
+constexpr view_choice::TViewChoice South = view_choice::TViewChoice::South;
+constexpr view_choice::TViewChoice FromPlace = view_choice::TViewChoice::FromPlace;
 
 constexpr uid_t Nobody = 65534;
 constexpr gid_t NoGroup = 65534;
@@ -88,7 +90,7 @@ std::string InChild(bool AsNobody, const std::function<std::string()>& Work)
 std::string LoadText(const std::string& Path)
 {
     const settings_file::TLoaded Loaded = settings_file::Load(Path);
-    return (Loaded.Settings.SouthernHemisphere ? "true" : "false") + std::string("|") + Loaded.Problem;
+    return (Loaded.Settings.View == South ? "true" : "false") + std::string("|") + Loaded.Problem;
 }
 
 // An environment variable set for a test's life, and put back after.
@@ -313,10 +315,10 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.What);
         const fs::path Path = c.Make(Folder);
-        const std::string Problem = InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{true}); });
+        const std::string Problem = InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{South}); });
         if (c.Saved) {
             EXPECT_TRUE(Problem.empty()) << Problem;
-            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.SouthernHemisphere);
+            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.View == South);
         } else {
             EXPECT_EQ(Problem.rfind("the settings cannot be saved", 0), 0u) << Problem;
             EXPECT_NE(Problem.find(c.ProblemPart), std::string::npos) << Problem;
@@ -331,8 +333,8 @@ TEST_F(SettingsFile, SavedAndReadBack)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     for (const bool Southern : {true, false, true}) {
-        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern}), "");
-        EXPECT_EQ(settings_file::Load(Path).Settings.SouthernHemisphere, Southern);
+        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern ? South : FromPlace}), "");
+        EXPECT_EQ(settings_file::Load(Path).Settings.View == South, Southern);
     }
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
@@ -362,9 +364,9 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
         places::TPlace Place = places::ParseCoordinates(c.Coordinates);
         Place.Name = c.Name;
         Place.Zone = c.Zone;
-        ASSERT_EQ(settings_file::Save(Path, TSettings{true, Place}), "");
+        ASSERT_EQ(settings_file::Save(Path, TSettings{South, Place}), "");
         const TSettings Read = settings_file::Load(Path).Settings;
-        EXPECT_TRUE(Read.SouthernHemisphere);
+        EXPECT_EQ(Read.View, South);
         ASSERT_TRUE(Read.Place.has_value()) << ReadWholeFile(Path);
         EXPECT_EQ(Read.Place->Name, c.Name);
         EXPECT_EQ(Read.Place->Zone, c.Zone);
@@ -377,7 +379,7 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
                 << ReadWholeFile(Path);
         }
     }
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false, std::nullopt}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace, std::nullopt}), "");
     EXPECT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
     EXPECT_EQ(Read(Path), "; the user's own\n[other]\nkey=value\n\n[view]\nsouthern-hemisphere=false\n\n[place]\n");
 }
@@ -407,7 +409,7 @@ TEST_F(SettingsFile, APlaceThatIsNotOneIsTheDefault)
     for (const std::string& Text : Bad) {
         const TSettings Settings = settings_file::ParseSettings("[view]\nsouthern-hemisphere=true\n[place]\n" + Text);
         EXPECT_FALSE(Settings.Place.has_value()) << Text;
-        EXPECT_TRUE(Settings.SouthernHemisphere) << "the other settings are read: " << Text;
+        EXPECT_EQ(Settings.View, South) << "the other settings are read: " << Text;
     }
     // Keys of another section are not the place's.
     EXPECT_FALSE(settings_file::ParseSettings("[view]\n" + Good).Place.has_value());
@@ -458,9 +460,9 @@ TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)
         EXPECT_EQ(Location.Path, c.Path);
         if (c.Path.empty()) {
             EXPECT_NE(Location.Problem.find(c.ProblemPart), std::string::npos) << Location.Problem;
-            const std::string Problem = settings_file::SaveDefault(TSettings{true});
+            const std::string Problem = settings_file::SaveDefault(TSettings{South});
             EXPECT_EQ(Problem.rfind("the settings cannot be saved: ", 0), 0u) << Problem;
-            EXPECT_FALSE(settings_file::LoadDefault().Settings.SouthernHemisphere);
+            EXPECT_FALSE(settings_file::LoadDefault().Settings.View == South);
         } else {
             EXPECT_TRUE(Location.Problem.empty()) << Location.Problem;
         }
@@ -472,7 +474,7 @@ TEST_F(SettingsFile, WithoutAHomeNothingIsWrittenAtTheRoot)
     const bool There = fs::exists("/.config/Lunacal/lunacal.conf");
     const TVariable HomeVariable("HOME", nullptr);
     const TVariable ConfigVariable("XDG_CONFIG_HOME", nullptr);
-    EXPECT_NE(settings_file::SaveDefault(TSettings{true}), "");
+    EXPECT_NE(settings_file::SaveDefault(TSettings{South}), "");
     EXPECT_EQ(fs::exists("/.config/Lunacal/lunacal.conf"), There);
 }
 
@@ -494,17 +496,17 @@ TEST_F(SettingsFile, LinesNotUnderstoodAreKept)
     WriteFile(Path, Unread);
     ASSERT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
     for (const bool Southern : {true, false})
-        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern}), "");
+        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern ? South : FromPlace}), "");
     EXPECT_EQ(Read(Path), Unread + "\r\n[view]\r\nsouthern-hemisphere=false\r\n");
 
     // A place the program reads is removed by going back to the zone's city; the CRLF
     // lines stay CRLF, the new ones too, and a last line without an end gets the file's.
     WriteFile(Path, "; mine\r\n[place]\r\nname=Дом\r\nlatitude=+55.75\r\nlongitude=37.62\r\nheight=0\r\nzone=\r\n[other]\r\nk=v");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}), "");
     EXPECT_EQ(Read(Path), "; mine\r\n[place]\r\n[other]\r\nk=v\r\n\r\n[view]\r\nsouthern-hemisphere=true\r\n");
     // A file of LF lines gets LF lines.
     WriteFile(Path, "[view]\nsouthern-hemisphere=false\n");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}), "");
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
 
@@ -535,13 +537,13 @@ TEST_F(SettingsFile, ANewFileIsPrivate)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     const mode_t Old = umask(0);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}), "");
     umask(Old);
     struct stat Info {};
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0600u);
     chmod(Path.c_str(), 0640);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace}), "");
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0640u);
 }
@@ -567,7 +569,7 @@ TEST_F(SettingsFile, NothingIntoAnotherUsersHome)
                   std::string::npos)
             << Location.Problem;
         EXPECT_EQ(Location.Problem.find('\n'), std::string::npos);
-        EXPECT_NE(settings_file::SaveDefault(TSettings{true}), "");
+        EXPECT_NE(settings_file::SaveDefault(TSettings{South}), "");
         EXPECT_EQ(settings_file::LoadDefault().Problem, Location.Problem);
     }
     EXPECT_FALSE(fs::exists(Home / ".config"));
@@ -575,3 +577,34 @@ TEST_F(SettingsFile, NothingIntoAnotherUsersHome)
 }
 
 }  // namespace
+
+// The view's choice: an older file's "false" (which every save wrote) is the view as
+// seen from the place, its "true" the south; "moon" wins where it is there; the north is
+// saved as "false" with "moon=north", which a later choice removes.
+TEST_F(SettingsFile, TheViewsChoiceAndTheOlderKey)
+{
+    using view_choice::TViewChoice;
+    const struct {
+        const char* Text;
+        TViewChoice View;
+    } Cases[] = {
+        {"", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=false\n", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=true\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=false\nmoon=north\n", TViewChoice::North},
+        {"[view]\nsouthern-hemisphere=true\nmoon=place\n", TViewChoice::FromPlace},
+        {"[view]\nmoon=south\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=true\nmoon=sideways\n", TViewChoice::South},
+        {"[other]\nmoon=north\n", TViewChoice::FromPlace},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(settings_file::ParseSettings(c.Text).View, c.View) << c.Text;
+
+    const std::string Path = (Folder / "view.conf").string();
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::North}), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\nmoon=north\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::North);
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::FromPlace}), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::FromPlace);
+}

@@ -1,4 +1,4 @@
-// settings_store: what the window keeps from run to run (the southern view, the place
+// settings_store: what the window keeps from run to run (the view's choice, the place
 // chosen), behind one interface with an implementation per platform: the settings file
 // on Linux (app/settings_file_store.h over app/settings_file.h) and the registry on
 // Windows (app/win32/registry_store.h). The window presenter (app/core/
@@ -9,13 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "app/core/view_choice.h"
 #include "places/places.h"
 
 namespace settings_store {
 
 // The settings the window keeps.
 struct TSettings {
-    bool SouthernHemisphere = false;      // the pictures turned by 180 degrees
+    // As seen from the place, from the north or from the south (app/core/view_choice.h).
+    view_choice::TViewChoice View = view_choice::TViewChoice::FromPlace;
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's city
 };
 

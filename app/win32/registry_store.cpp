@@ -14,15 +14,29 @@ namespace {
 
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
 constexpr const wchar_t* SouthernValue = L"SouthernHemisphere";
+// The view's choice (as the settings file keeps it, app/settings_file.h): the DWORD
+// SouthernHemisphere, 1 the view from the south, 0 as seen from the place (every save
+// before the choice wrote 0, chosen or not); the view from the north is 0 with the DWORD
+// MoonView 1 besides (MoonView, where it is 0, 1 or 2, is the choice: as from the place,
+// the north, the south). A save writes MoonView for the north alone and deletes it
+// otherwise.
+constexpr const wchar_t* ViewValue = L"MoonView";
 constexpr const wchar_t* PlaceValues[5] = {L"PlaceName", L"PlaceLatitude", L"PlaceLongitude", L"PlaceHeight",
                                            L"PlaceZone"};
 
-bool ReadSouthern()
+view_choice::TViewChoice ReadView()
 {
     DWORD Value = 0, Size = sizeof Value;
-    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, SouthernValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
-               ERROR_SUCCESS &&
-           Value == 1;
+    if (RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ViewValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
+            ERROR_SUCCESS &&
+        Value <= 2)
+        return static_cast<view_choice::TViewChoice>(Value);
+    Size = sizeof Value;
+    if (RegGetValueW(HKEY_CURRENT_USER, SettingsKey, SouthernValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
+            ERROR_SUCCESS &&
+        Value == 1)
+        return view_choice::TViewChoice::South;
+    return view_choice::TViewChoice::FromPlace;
 }
 
 std::optional<places::TPlace> ReadPlace()
@@ -44,7 +58,7 @@ std::optional<places::TPlace> ReadPlace()
 
 settings_store::TSettings TRegistryStore::Load()
 {
-    return {ReadSouthern(), ReadPlace()};
+    return {ReadView(), ReadPlace()};
 }
 
 std::string TRegistryStore::Save(const settings_store::TSettings& Settings)
@@ -53,9 +67,17 @@ std::string TRegistryStore::Save(const settings_store::TSettings& Settings)
     if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Key, nullptr) !=
         ERROR_SUCCESS)
         return "the registry refused HKCU\\Software\\Lunacal";
-    const DWORD Southern = Settings.SouthernHemisphere ? 1 : 0;
+    const DWORD Southern = Settings.View == view_choice::TViewChoice::South ? 1 : 0;
     bool Ok = RegSetValueExW(Key, SouthernValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Southern),
                              sizeof Southern) == ERROR_SUCCESS;
+    if (Settings.View == view_choice::TViewChoice::North) {
+        const DWORD View = static_cast<DWORD>(Settings.View);
+        Ok = RegSetValueExW(Key, ViewValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&View), sizeof View) ==
+                 ERROR_SUCCESS && Ok;
+    } else {
+        const LSTATUS Status = RegDeleteValueW(Key, ViewValue);
+        Ok = (Status == ERROR_SUCCESS || Status == ERROR_FILE_NOT_FOUND) && Ok;
+    }
     if (Settings.Place) {
         const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Settings.Place);
         const std::string* Values[5] = {&Texts.Name, &Texts.Latitude, &Texts.Longitude, &Texts.Height, &Texts.Zone};
