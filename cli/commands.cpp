@@ -239,7 +239,7 @@ std::span<const Command> Commands()
          "the places a name or coordinates give, best first; alone: the default place", PlaceDetails, RunPlace},
 #endif
 #ifdef LUNACAL_RENDER
-        {"render", "YYYY-MM[-DD] -o FILE [--today]",
+        {"render", "YYYY-MM[-DD] -o FILE [--today] [--place PLACE]",
          "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout", RenderDetails, RunRender},
         {"moon", "[INSTANT|now] [--place PLACE] [--tz ZONE|UTC] [--size PX] -o FILE",
          "the Moon's disc as seen from a place, the zenith up: PNG, JPEG, BMP by extension", MoonDetails,

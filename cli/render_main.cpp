@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/core/page_geometry.h"
+#include "app/core/window_core.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
 #include "cli/args.h"
@@ -108,7 +109,7 @@ QImage LoadSheet()
     return Sheet;
 }
 
-QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay)
+QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay, bool Southern)
 {
     if (vcl::qt::PageFontFamily().isEmpty()) {
         if (QImage(PageWidth, PageHeight, QImage::Format_RGB32).isNull())
@@ -116,6 +117,9 @@ QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay)
         throw std::runtime_error("cannot load the page's font compiled into the program");
     }
     QImage Sheet = LoadSheet();
+    if (Southern)
+        window_core::TurnSheetPictures(reinterpret_cast<std::uint32_t*>(Sheet.bits()), Sheet.width(), Sheet.height(),
+                                       Sheet.bytesPerLine() / 4);
     QImage Page(PageWidth, PageHeight, QImage::Format_RGB32);
     if (Page.isNull())
         throw std::bad_alloc();
@@ -207,7 +211,7 @@ int Run(int argc, char** argv)
     static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
     static char* Argv[] = {Name, Platform, Offscreen, nullptr};
     const QGuiApplication Application(Argc, Argv);
-    const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay), Format);
+    const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay, Request.Southern), Format);
     cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
     return cli::ExitOk;
 }
