@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -175,45 +176,42 @@ QImage RenderMoon(const cli::TMoonRequest& Request, const std::string& Format)
     return Alpha ? Image : Image.convertToFormat(QImage::Format_RGB32);
 }
 
-int RunMoonHelper(const std::vector<std::string>& Args)
+// Qt on its offscreen platform, the picture Draw makes in the format of Output, and the
+// file written whole.
+int DrawAndWrite(const std::string& Output, const std::function<QImage(const std::string& Format)>& Draw)
 {
-    const cli::TMoonRequest Request = cli::ParseMoonArguments(Args, false);
-    if (Request.Help) {
-        std::cout << cli::MoonUsage() << std::flush;
-        return cli::ExitOk;
-    }
-    const std::string Format = cli::ImageFormatOf(Request.Output);
+    const std::string Format = cli::ImageFormatOf(Output);
     IsolateFromTheDesktop();
     qInstallMessageHandler(QtMessage);
     static int Argc = 3;
     static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
     static char* Argv[] = {Name, Platform, Offscreen, nullptr};
     const QGuiApplication Application(Argc, Argv);
-    const QByteArray Bytes = Encode(RenderMoon(Request, Format), Format);
-    cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+    const QByteArray Bytes = Encode(Draw(Format), Format);
+    cli::WriteOutputFile(Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
     return cli::ExitOk;
 }
 
 int Run(int argc, char** argv)
 {
     const std::vector<std::string> Args(argv + 1, argv + argc);
-    if (!Args.empty() && Args[0] == "moon")
-        return RunMoonHelper(std::vector<std::string>(Args.begin() + 1, Args.end()));
+    if (!Args.empty() && Args[0] == "moon") {
+        const cli::TMoonRequest Request =
+            cli::ParseMoonArguments(std::vector<std::string>(Args.begin() + 1, Args.end()), false);
+        if (Request.Help) {
+            std::cout << cli::MoonUsage() << std::flush;
+            return cli::ExitOk;
+        }
+        return DrawAndWrite(Request.Output, [&](const std::string& Format) { return RenderMoon(Request, Format); });
+    }
     const cli::RenderRequest Request = cli::ParseRenderArguments(Args);
     if (Request.Help) {
         std::cout << cli::RenderUsage() << std::flush;
         return cli::ExitOk;
     }
-    const std::string Format = cli::ImageFormatOf(Request.Output);
-    IsolateFromTheDesktop();
-    qInstallMessageHandler(QtMessage);
-    static int Argc = 3;
-    static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
-    static char* Argv[] = {Name, Platform, Offscreen, nullptr};
-    const QGuiApplication Application(Argc, Argv);
-    const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay, Request.Southern), Format);
-    cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
-    return cli::ExitOk;
+    return DrawAndWrite(Request.Output, [&](const std::string&) {
+        return RenderPage(Request.Date, Request.MarkedDay, Request.Southern);
+    });
 }
 
 }  // namespace

@@ -85,17 +85,10 @@ TImage Render(const TMoonAppearance& Appearance, int Size)
     const double Radius = Size / 2.0;
     for (int py = 0; py < Size; ++py) {
         for (int px = 0; px < Size; ++px) {
-            double Sum = 0.0;
             int Inside = 0;
-            for (int sy = 0; sy < n; ++sy) {
-                for (int sx = 0; sx < n; ++sx) {
-                    const double x = (px + (sx + 0.5) / n - Radius) / Radius;
-                    const double y = (Radius - (py + (sy + 0.5) / n)) / Radius;
-                    const double r2 = x * x + y * y;
-                    if (r2 >= 1.0)
-                        continue;
-                    ++Inside;
-                    const double z = std::sqrt(1.0 - r2);
+            const double Sum = moon_shading::PixelSum(
+                px, py, n, Radius, Radius,
+                [&](double x, double y, double z) {
                     const double xp = x * Ca + y * Sa, yp = -x * Sa + y * Ca;
                     const double X = -xp * Sl - yp * Sb * Cl + z * Cb * Cl;
                     const double Y = xp * Cl - yp * Sb * Sl + z * Cb * Sl;
@@ -103,9 +96,9 @@ TImage Render(const TMoonAppearance& Appearance, int Size)
                     const double Lat = std::asin(std::clamp(Z, -1.0, 1.0));
                     const double Lon = std::atan2(Y, X);
                     const double Mu0 = x * SunX + y * SunY + z * SunZ;
-                    Sum += moon_shading::AlbedoAt(Map, Lon, Lat) * moon_shading::Light(z, Mu0, Gain, Earthshine);
-                }
-            }
+                    return moon_shading::AlbedoAt(Map, Lon, Lat) * moon_shading::Light(z, Mu0, Gain, Earthshine);
+                },
+                Inside);
             if (Inside == 0)
                 continue;
             const double Display = moon_shading::ToDisplay(Sum / Inside);

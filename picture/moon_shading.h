@@ -8,6 +8,7 @@
 // for the Lommel-Seeliger law; Meeus, Astronomical Algorithms, 2nd ed., ch. 48.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,6 +56,30 @@ double Earthshine(double Elongation);
 // the limb of the gibbous phases as photographs do). Mu and Mu0 are the cosines of the
 // emission and the incidence angle.
 double Light(double Mu, double Mu0, double Gain, double EarthshineLight);
+
+// The sum over n x n samples of the pixel (px, py), rows from the top, of a picture whose
+// disc of Radius pixels is centred at (Centre, Centre): Shade(x, y, z) at each sample
+// inside the disc, its point on the sphere in radii (x right, y up, z toward the
+// observer), the samples row by row; Inside counts them. The orthographic projection
+// both the phase sheet and the disc draw with.
+template <class TShade>
+double PixelSum(int px, int py, int n, double Centre, double Radius, TShade&& Shade, int& Inside)
+{
+    double Sum = 0.0;
+    Inside = 0;
+    for (int sy = 0; sy < n; ++sy) {
+        for (int sx = 0; sx < n; ++sx) {
+            const double x = (px + (sx + 0.5) / n - Centre) / Radius;
+            const double y = (Centre - (py + (sy + 0.5) / n)) / Radius;
+            const double r2 = x * x + y * y;
+            if (r2 >= 1.0)
+                continue;
+            ++Inside;
+            Sum += Shade(x, y, std::sqrt(1.0 - r2));
+        }
+    }
+    return Sum;
+}
 
 // The display value (0..1, gamma 2.2) of a linear brightness b (1 for the highlands at
 // the centre of the full moon), with a soft shoulder so that the bright rayed craters

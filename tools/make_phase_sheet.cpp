@@ -106,24 +106,19 @@ std::vector<double> RenderPicture(const TAlbedoMap& Map, int k)
     const int n = Supersampling;
     for (int py = 0; py < PictureSize; ++py) {
         for (int px = 0; px < PictureSize; ++px) {
-            double Sum = 0.0;
-            for (int sy = 0; sy < n; ++sy) {
-                for (int sx = 0; sx < n; ++sx) {
-                    const double x = (px + (sx + 0.5) / n - Centre) / DiskRadius;
-                    const double y = (Centre - (py + (sy + 0.5) / n)) / DiskRadius;
-                    const double r2 = x * x + y * y;
-                    if (r2 >= 1.0)
-                        continue;
-                    const TVector N{x, y, std::sqrt(1.0 - r2)};
+            int Inside = 0;
+            const double Sum = moon_shading::PixelSum(
+                px, py, n, Centre, DiskRadius,
+                [&](double x, double y, double z) {
+                    const TVector N{x, y, z};
                     const double Lat = std::asin(N.Y);
                     const double Lon = std::atan2(N.X, N.Z);
                     const double Albedo = AlbedoAt(Map, Lon, Lat);
                     const double Mu = N.Z;  // cosine of the emission angle
                     const double Mu0 = N.X * Sun.X + N.Y * Sun.Y + N.Z * Sun.Z;
-                    const double Light = moon_shading::Light(Mu, Mu0, Gain, Earthshine);
-                    Sum += Albedo * Light;
-                }
-            }
+                    return Albedo * moon_shading::Light(Mu, Mu0, Gain, Earthshine);
+                },
+                Inside);
             Picture[py * PictureSize + px] = ToDisplay(Sum / (n * n));
         }
     }
