@@ -1,6 +1,7 @@
 // moon_disc: the Moon's disc as the eye sees it from a place at an instant, drawn from
-// the albedo map (resources/moon_albedo_1024.jpg), toolkit-free: the same pixels for
-// both windows' day view and lunacal-cli moon.
+// the albedo map (resources/moon_albedo_1024.jpg, its grey values compiled in from
+// moon_albedo_1024.pgm), toolkit-free: the same pixels for both windows' day view and
+// lunacal-cli moon.
 #pragma once
 
 #include <cstdint>

@@ -556,7 +556,7 @@ TEST_F(Render, MoonDrawsTheDiscAndRefusesWhatItCannotDraw)
         {{"moon", "now", "later", "-o", Out}, "'later'"},
     };
     for (const UsageCase& c : Cases) {
-        SCOPED_TRACE(c.Args[1] + " " + c.Args[2]);
+        SCOPED_TRACE(testing::PrintToString(c.Args));
         const ProgramResult Result = Cli(c.Args);
         EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
         EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
