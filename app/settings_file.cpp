@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::string_view SouthernSection = "view";
 constexpr std::string_view SouthernKey = "southern-hemisphere";
+constexpr std::string_view ViewKey = "moon";
 constexpr std::string_view PlaceSection = "place";
 constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};  // as ChangeOf's
 
@@ -354,13 +355,13 @@ TSettings ParseSettings(std::string_view Text)
 {
     TSettings Settings;
     std::string Value;
-    if (TIniText(Text).Value(SouthernSection, SouthernKey, Value)) {
-        if (Value == "true" || Value == "1")
-            Settings.SouthernHemisphere = true;
-        else if (Value == "false" || Value == "0")
-            Settings.SouthernHemisphere = false;
-    }
     const TIniText Ini(Text);
+    std::optional<view_choice::TViewChoice> Choice;
+    if (Ini.Value(SouthernSection, ViewKey, Value))
+        Choice = view_choice::ChoiceOfKey(Value);
+    if (!Choice && Ini.Value(SouthernSection, SouthernKey, Value) && (Value == "true" || Value == "1"))
+        Choice = view_choice::TViewChoice::South;
+    Settings.View = Choice.value_or(view_choice::TViewChoice::FromPlace);
     std::string Values[5];
     bool Complete = true;
     for (std::size_t i = 0; i < 5; ++i)

@@ -3,8 +3,17 @@
 // written without trusting what lies at that path. Names no toolkit.
 //
 // The file is QSettings' INI format: "[section]" lines, then "key=value" lines. The
-// setting of the southern view is the key "southern-hemisphere" of the section
-// "[view]" (QSettings' key "view/southern-hemisphere"), "true" or "false". The place
+// view's choice (app/core/view_choice.h) is the key "southern-hemisphere" of the section
+// "[view]" (QSettings' key "view/southern-hemisphere"), as it always was: "true" (or
+// "1") the view from the south; "false" (or "0", or anything else) the view as seen from
+// the place, not a forced north, because every save before the choice wrote "false"
+// whether or not the user ever touched the menu: a "false" says nothing of a choice (and
+// at a northern place it shows the pictures as they were). The view from the north is
+// "false" with the key "moon=north" of the same section besides; "moon" ("place",
+// "north" or "south"), where it is there, is the choice, whatever the older key says. A
+// save writes "southern-hemisphere" and, for the north alone, "moon" (removing it
+// otherwise): an older program reading the file turns the pictures as this one does but
+// at a southern place seen from there. The place
 // the Moon is watched from, where one was chosen, is the section "[place]" with the
 // keys name (quoted as QSettings quotes a string, "\" and "\"" escaped), latitude,
 // longitude, height and zone (app/core/place_setting.h); without them, or with any of

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDate>
@@ -317,6 +318,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     PageSelection = new page_access::TPageSelection(*FPresenter, Paintbox1);
 
     PageMenu = new QMenu(this);
+    auto* ViewGroup = new QActionGroup(PageMenu);
+    ViewGroup->setExclusive(true);
     for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
         using window_core::TCommand;
         if (Entry.Command == TCommand::None) {
@@ -325,16 +328,17 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         }
         QAction* Action = PageMenu->addAction(FromUtf8(Entry.Label));
         Action->setCheckable(Entry.Checkable);
-        if (Entry.Command == TCommand::Southern)
-            connect(Action, &QAction::toggled, this, &TForm1::SetSouthernView);
-        else  // the place dialog once the menu is closed
-            connect(Action, &QAction::triggered, this,
-                    [this, Command = Entry.Command] { FPresenter->Command(Command); },
-                    Entry.Command == TCommand::Place ? Qt::QueuedConnection : Qt::AutoConnection);
+        if (Entry.Checkable)
+            ViewGroup->addAction(Action);
+        // The place dialog once the menu is closed.
+        connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { FPresenter->Command(Command); },
+                Entry.Command == TCommand::Place ? Qt::QueuedConnection : Qt::AutoConnection);
         switch (Entry.Command) {
         case TCommand::Today: TodayAction = Action; break;
         case TCommand::Save: SaveAction = Action; break;
         case TCommand::Print: PrintAction = Action; break;
+        case TCommand::ViewFromPlace: FromPlaceAction = Action; break;
+        case TCommand::ViewNorth: NorthAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
@@ -562,11 +566,6 @@ bool TForm1::NavigationKey(int Key, Qt::KeyboardModifiers Modifiers)
     return FPresenter->Key(Named, Modifiers.testFlag(Qt::ControlModifier));
 }
 
-void TForm1::SetSouthernView(bool Southern)
-{
-    FPresenter->SetSouthern(Southern);
-}
-
 void TForm1::SetPlace(std::optional<places::TPlace> Place)
 {
     FPresenter->SetPlace(std::move(Place));
@@ -689,12 +688,15 @@ void TForm1::SelectionChanged(const window_presenter::TSelection&)
         PageSelection->DateChanged();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice Choice, bool /*Southern: the page's key redraws it*/)
 {
-    if (SouthernAction != nullptr && SouthernAction->isChecked() != Southern) {
-        const QSignalBlocker Blocker(SouthernAction);
-        SouthernAction->setChecked(Southern);
-    }
+    QAction* Checked = Choice == view_choice::TViewChoice::North   ? NorthAction
+                       : Choice == view_choice::TViewChoice::South ? SouthernAction
+                                                                   : FromPlaceAction;
+    // Not blocked: the group must see the change to uncheck the others, and only the
+    // actions' triggered (the user's choice) reaches the presenter.
+    if (Checked != nullptr && !Checked->isChecked())
+        Checked->setChecked(true);
 }
 
 std::optional<std::string> TForm1::AskSaveFileName(const std::string& Suggested)

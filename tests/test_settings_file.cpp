@@ -32,7 +32,9 @@ namespace {
 namespace fs = std::filesystem;
 using settings_file::TSettings;
 using settings_store::TSetting;
-constexpr TSetting Southern = TSetting::SouthernHemisphere;
+constexpr TSetting ViewSetting = TSetting::View;
+constexpr view_choice::TViewChoice South = view_choice::TViewChoice::South;
+constexpr view_choice::TViewChoice FromPlace = view_choice::TViewChoice::FromPlace;
 
 constexpr uid_t Nobody = 65534;
 constexpr gid_t NoGroup = 65534;
@@ -92,7 +94,7 @@ std::string InChild(bool AsNobody, const std::function<std::string()>& Work)
 std::string LoadText(const std::string& Path)
 {
     const settings_file::TLoaded Loaded = settings_file::Load(Path);
-    return (Loaded.Settings.SouthernHemisphere ? "true" : "false") + std::string("|") + Loaded.Problem;
+    return (Loaded.Settings.View == South ? "true" : "false") + std::string("|") + Loaded.Problem;
 }
 
 // An environment variable set for a test's life, and put back after.
@@ -318,10 +320,10 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
         SCOPED_TRACE(c.What);
         const fs::path Path = c.Make(Folder);
         const std::string Problem =
-            InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{true}, Southern); });
+            InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{South}, ViewSetting); });
         if (c.Saved) {
             EXPECT_TRUE(Problem.empty()) << Problem;
-            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.SouthernHemisphere);
+            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.View == South);
         } else {
             // The path, then the reason, all of it in Russian (the window's message).
             const std::string Named = rtl::QuoteArgument(Path.string()) + ": ";
@@ -341,8 +343,8 @@ TEST_F(SettingsFile, SavedAndReadBack)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     for (const bool On : {true, false, true}) {
-        ASSERT_EQ(settings_file::Save(Path, TSettings{On}, Southern), "");
-        EXPECT_EQ(settings_file::Load(Path).Settings.SouthernHemisphere, On);
+        ASSERT_EQ(settings_file::Save(Path, TSettings{On ? South : FromPlace}, ViewSetting), "");
+        EXPECT_EQ(settings_file::Load(Path).Settings.View == South, On);
     }
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
@@ -355,7 +357,7 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     fs::create_directories(Folder / "Lunacal");
     WriteFile(Path, "; the user's own\n[other]\nkey=value\n");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     struct Case {
         const char* Name;
         const char* Coordinates;
@@ -373,9 +375,9 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
         places::TPlace Place = places::ParseCoordinates(c.Coordinates);
         Place.Name = c.Name;
         Place.Zone = c.Zone;
-        ASSERT_EQ(settings_file::Save(Path, TSettings{false, Place}, TSetting::Place), "");
+        ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace, Place}, TSetting::Place), "");
         const TSettings Read = settings_file::Load(Path).Settings;
-        EXPECT_TRUE(Read.SouthernHemisphere);
+        EXPECT_EQ(Read.View, South);
         ASSERT_TRUE(Read.Place.has_value()) << ReadWholeFile(Path);
         EXPECT_EQ(Read.Place->Name, c.Name);
         EXPECT_EQ(Read.Place->Zone, c.Zone);
@@ -388,7 +390,7 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
                 << ReadWholeFile(Path);
         }
     }
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false, std::nullopt}, TSetting::Place), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace, std::nullopt}, TSetting::Place), "");
     EXPECT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
     EXPECT_EQ(Read(Path), "; the user's own\n[other]\nkey=value\n\n[view]\nsouthern-hemisphere=true\n\n[place]\n");
 }
@@ -418,7 +420,7 @@ TEST_F(SettingsFile, APlaceThatIsNotOneIsTheDefault)
     for (const std::string& Text : Bad) {
         const TSettings Settings = settings_file::ParseSettings("[view]\nsouthern-hemisphere=true\n[place]\n" + Text);
         EXPECT_FALSE(Settings.Place.has_value()) << Text;
-        EXPECT_TRUE(Settings.SouthernHemisphere) << "the other settings are read: " << Text;
+        EXPECT_EQ(Settings.View, South) << "the other settings are read: " << Text;
     }
     // Keys of another section are not the place's.
     EXPECT_FALSE(settings_file::ParseSettings("[view]\n" + Good).Place.has_value());
@@ -469,8 +471,8 @@ TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)
         EXPECT_EQ(Location.Path, c.Path);
         if (c.Path.empty()) {
             EXPECT_NE(Location.Problem.find(c.ProblemPart), std::string::npos) << Location.Problem;
-            EXPECT_EQ(settings_file::SaveDefault(TSettings{true}, Southern), Location.Problem);
-            EXPECT_FALSE(settings_file::LoadDefault().Settings.SouthernHemisphere);
+            EXPECT_EQ(settings_file::SaveDefault(TSettings{South}, ViewSetting), Location.Problem);
+            EXPECT_NE(settings_file::LoadDefault().Settings.View, South);
         } else {
             EXPECT_TRUE(Location.Problem.empty()) << Location.Problem;
         }
@@ -482,7 +484,7 @@ TEST_F(SettingsFile, WithoutAHomeNothingIsWrittenAtTheRoot)
     const bool There = fs::exists("/.config/Lunacal/lunacal.conf");
     const TVariable HomeVariable("HOME", nullptr);
     const TVariable ConfigVariable("XDG_CONFIG_HOME", nullptr);
-    EXPECT_NE(settings_file::SaveDefault(TSettings{true}, Southern), "");
+    EXPECT_NE(settings_file::SaveDefault(TSettings{South}, ViewSetting), "");
     EXPECT_EQ(fs::exists("/.config/Lunacal/lunacal.conf"), There);
 }
 
@@ -504,7 +506,7 @@ TEST_F(SettingsFile, LinesNotUnderstoodAreKept)
     WriteFile(Path, Unread);
     ASSERT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
     for (const bool On : {true, false})
-        ASSERT_EQ(settings_file::Save(Path, TSettings{On}, Southern), "");
+        ASSERT_EQ(settings_file::Save(Path, TSettings{On ? South : FromPlace}, ViewSetting), "");
     EXPECT_EQ(Read(Path), Unread + "\r\n[view]\r\nsouthern-hemisphere=false\r\n");
     // Nor by going back to the zone's city, which it is to this program already.
     ASSERT_EQ(settings_file::Save(Path, TSettings{}, TSetting::Place), "");
@@ -513,12 +515,12 @@ TEST_F(SettingsFile, LinesNotUnderstoodAreKept)
     // A place the program reads is removed by going back to the zone's city; the CRLF
     // lines stay CRLF, the new ones too, and a last line without an end gets the file's.
     WriteFile(Path, "; mine\r\n[place]\r\nname=Дом\r\nlatitude=+55.75\r\nlongitude=37.62\r\nheight=0\r\nzone=\r\n[other]\r\nk=v");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, TSetting::Place), "");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, TSetting::Place), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     EXPECT_EQ(Read(Path), "; mine\r\n[place]\r\n[other]\r\nk=v\r\n\r\n[view]\r\nsouthern-hemisphere=true\r\n");
     // A file of LF lines gets LF lines.
     WriteFile(Path, "[view]\nsouthern-hemisphere=false\n");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
 
@@ -549,13 +551,13 @@ TEST_F(SettingsFile, ANewFileIsPrivate)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     const mode_t Old = umask(0);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     umask(Old);
     struct stat Info {};
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0600u);
     chmod(Path.c_str(), 0640);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace}, ViewSetting), "");
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0640u);
 }
@@ -579,7 +581,7 @@ TEST_F(SettingsFile, NothingIntoAnotherUsersHome)
         EXPECT_EQ(Location.Path, "");
         EXPECT_NE(Location.Problem.find("принадлежит другому пользователю"), std::string::npos) << Location.Problem;
         EXPECT_EQ(Location.Problem.find('\n'), std::string::npos);
-        EXPECT_NE(settings_file::SaveDefault(TSettings{true}, Southern), "");
+        EXPECT_NE(settings_file::SaveDefault(TSettings{South}, ViewSetting), "");
         EXPECT_EQ(settings_file::LoadDefault().Problem, Location.Problem);
     }
     EXPECT_FALSE(fs::exists(Home / ".config"));
@@ -606,21 +608,21 @@ TEST_F(SettingsFile, ASaveWritesOnlyItsSetting)
     };
     const Case Cases[] = {
         {"another window's southern view stays when a place is chosen",
-         "[view]\nsouthern-hemisphere=true\n", TSettings{false, Tokyo}, TSetting::Place,
+         "[view]\nsouthern-hemisphere=true\n", TSettings{FromPlace, Tokyo}, TSetting::Place,
          "[view]\nsouthern-hemisphere=true\n\n[place]\nname=Токио\nlatitude=35.6895\nlongitude=139.6917\nheight=40\n"
          "zone=Asia/Tokyo\n"},
         {"a value the program does not read stays when a place is chosen",
-         "[view]\nsouthern-hemisphere=yes\n", TSettings{false, Tokyo}, TSetting::Place,
+         "[view]\nsouthern-hemisphere=yes\n", TSettings{FromPlace, Tokyo}, TSetting::Place,
          "[view]\nsouthern-hemisphere=yes\n\n[place]\nname=Токио\nlatitude=35.6895\nlongitude=139.6917\nheight=40\n"
          "zone=Asia/Tokyo\n"},
         {"the place's lines stay byte for byte when the view changes",
-         TypedPlace, TSettings{true}, Southern, TypedPlace + "\n[view]\nsouthern-hemisphere=true\n"},
+         TypedPlace, TSettings{South}, ViewSetting, TypedPlace + "\n[view]\nsouthern-hemisphere=true\n"},
         {"another window's place stays when the view changes",
-         TypedPlace + "[view]\nsouthern-hemisphere=true\n", TSettings{false}, Southern,
+         TypedPlace + "[view]\nsouthern-hemisphere=true\n", TSettings{FromPlace}, ViewSetting,
          TypedPlace + "[view]\nsouthern-hemisphere=false\n"},
-        {"the view held already, otherwise spelt", "[view]\nsouthern-hemisphere = 1\n", TSettings{true}, Southern, ""},
+        {"the view held already, otherwise spelt", "[view]\nsouthern-hemisphere = 1\n", TSettings{South}, ViewSetting, ""},
         {"the place held already, otherwise spelt", TypedPlace,
-         TSettings{false, settings_file::ParseSettings(TypedPlace).Place}, TSetting::Place, ""},
+         TSettings{FromPlace, settings_file::ParseSettings(TypedPlace).Place}, TSetting::Place, ""},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.What);
@@ -647,22 +649,22 @@ TEST_F(SettingsFile, ASaveNeverWritesAFileTooLargeToReadBack)
     const std::string Big = Head + std::string(65509 - Head.size() - 1, 'x') + "\n";
     ASSERT_EQ(Big.size(), 65509u);
     WriteFile(Path, Big);
-    const std::string Problem = settings_file::Save(Path, TSettings{true, Tokyo}, TSetting::Place);
+    const std::string Problem = settings_file::Save(Path, TSettings{South, Tokyo}, TSetting::Place);
     EXPECT_EQ(Problem, rtl::QuoteArgument(Path) + ": файл стал бы больше 64 КБ, а такой программа не читает");
     EXPECT_EQ(Read(Path), Big);
     EXPECT_FALSE(LeftTemporaries(Folder / "Lunacal"));
-    EXPECT_TRUE(settings_file::Load(Path).Settings.SouthernHemisphere);
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, South);
 
     // To the byte: the section the save adds makes the file exactly MaxFileSize.
     const std::string Added = "\n[view]\nsouthern-hemisphere=true\n";
     const std::string Fill = "[notes]\nk=" + std::string(settings_file::MaxFileSize - Added.size() - 11, 'x') + "\n";
     WriteFile(Path, Fill);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false}, Southern), "") << "already held: nothing written";
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}, Southern), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace}, ViewSetting), "") << "already held: nothing written";
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     EXPECT_EQ(Read(Path), Fill + Added);
     EXPECT_EQ(fs::file_size(Path), settings_file::MaxFileSize);
-    EXPECT_TRUE(settings_file::Load(Path).Settings.SouthernHemisphere);
-    EXPECT_NE(settings_file::Save(Path, TSettings{true, Tokyo}, TSetting::Place), "");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, South);
+    EXPECT_NE(settings_file::Save(Path, TSettings{South, Tokyo}, TSetting::Place), "");
 }
 
 // A file its owner may not write (mode 0444) is the user's wish: nothing is written,
@@ -680,7 +682,7 @@ TEST_F(SettingsFile, AReadOnlyFileIsKept)
             chown(Path.c_str(), Nobody, NoGroup);
         }
         const std::string Problem =
-            InChild(AsNobody, [&] { return settings_file::Save(Path, TSettings{true}, Southern); });
+            InChild(AsNobody, [&] { return settings_file::Save(Path, TSettings{South}, ViewSetting); });
         EXPECT_EQ(Problem, rtl::QuoteArgument(Path) + ": файл только для чтения");
         EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\n");
         EXPECT_EQ(fs::status(Path).permissions(), fs::perms(0444));
@@ -689,3 +691,34 @@ TEST_F(SettingsFile, AReadOnlyFileIsKept)
 }
 
 }  // namespace
+
+// The view's choice: an older file's "false" (which every save wrote) is the view as
+// seen from the place, its "true" the south; "moon" wins where it is there; the north is
+// saved as "false" with "moon=north", which a later choice removes.
+TEST_F(SettingsFile, TheViewsChoiceAndTheOlderKey)
+{
+    using view_choice::TViewChoice;
+    const struct {
+        const char* Text;
+        TViewChoice View;
+    } Cases[] = {
+        {"", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=false\n", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=true\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=false\nmoon=north\n", TViewChoice::North},
+        {"[view]\nsouthern-hemisphere=true\nmoon=place\n", TViewChoice::FromPlace},
+        {"[view]\nmoon=south\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=true\nmoon=sideways\n", TViewChoice::South},
+        {"[other]\nmoon=north\n", TViewChoice::FromPlace},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(settings_file::ParseSettings(c.Text).View, c.View) << c.Text;
+
+    const std::string Path = (Folder / "view.conf").string();
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::North}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\nmoon=north\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::North);
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::FromPlace}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::FromPlace);
+}

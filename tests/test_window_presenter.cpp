@@ -46,6 +46,7 @@ public:
     std::vector<std::string> LiveLines;
     std::vector<window_presenter::TSelection> Selections;
     std::optional<bool> SouthernChecked;
+    std::optional<view_choice::TViewChoice> ViewChecked;
     std::vector<std::string> Warnings, Errors;
     std::optional<std::string> SaveAnswer;
     std::string AskedFileName, WrittenTo, WriteProblem;
@@ -67,7 +68,11 @@ public:
     void SetPageName(const std::string& Name) override { PageName = Name; }
     void SetPageDescription(const std::string& Text) override { Description = Text; }
     void SelectionChanged(const window_presenter::TSelection& Selection) override { Selections.push_back(Selection); }
-    void SetSouthernChecked(bool Southern) override { SouthernChecked = Southern; }
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override
+    {
+        ViewChecked = Choice;
+        SouthernChecked = Southern;
+    }
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override
     {
         AskedFileName = Suggested;
@@ -297,17 +302,59 @@ TEST(WindowPresenter, CommandsGoThroughTheView)
     Window.Presenter.Command(TCommand::Southern);
     EXPECT_TRUE(Window.Presenter.Southern());
     EXPECT_EQ(Window.View.SouthernChecked, true);
-    EXPECT_TRUE(Window.Store.Kept().SouthernHemisphere);
+    EXPECT_EQ(Window.View.ViewChecked, view_choice::TViewChoice::South);
+    EXPECT_EQ(Window.Store.Kept().View, view_choice::TViewChoice::South);
+    Window.Presenter.Command(TCommand::ViewFromPlace);
+    EXPECT_EQ(Window.Store.Kept().View, view_choice::TViewChoice::FromPlace);
+    EXPECT_EQ(Window.View.SouthernChecked, false) << "Moscow is seen from the north";
+}
+
+// The view follows the place's latitude while it is "as seen from the place": a southern
+// place turns the pictures (the page drawn anew), a northern one turns them back; the
+// choice of the north or the south holds whatever the place, and is saved.
+TEST(WindowPresenter, TheViewFollowsThePlaceUnlessNorthOrSouthIsChosen)
+{
+    using view_choice::TViewChoice;
+    places::TPlace Sydney = *places::ZonePlace("Australia/Sydney");
+    Sydney.Origin = places::TPlaceOrigin::NameSearch;
+    TWindow Window;
+    EXPECT_EQ(Window.View.ViewChecked, TViewChoice::FromPlace) << "the default";
+    EXPECT_FALSE(Window.Presenter.Southern());
+    const int Before = Window.View.Invalidations;
+    Window.Presenter.SetPlace(Sydney);
+    EXPECT_TRUE(Window.Presenter.Southern()) << "a southern place turns the pictures";
+    EXPECT_EQ(Window.View.SouthernChecked, true);
+    EXPECT_GT(Window.View.Invalidations, Before);
+    EXPECT_EQ(Window.Store.Kept().View, TViewChoice::FromPlace);
+
+    Window.Presenter.Command(TCommand::ViewNorth);
+    EXPECT_FALSE(Window.Presenter.Southern()) << "the north chosen wins over the place";
+    EXPECT_EQ(Window.Store.Kept().View, TViewChoice::North);
+    Window.Presenter.SetPlace(NewYork());
+    Window.Presenter.SetPlace(Sydney);
+    EXPECT_FALSE(Window.Presenter.Southern());
+
     Window.Presenter.Command(TCommand::Southern);
-    EXPECT_FALSE(Window.Store.Kept().SouthernHemisphere);
-    EXPECT_EQ(Window.View.SouthernChecked, false);
+    Window.Presenter.SetPlace(NewYork());
+    EXPECT_TRUE(Window.Presenter.Southern()) << "the south chosen wins over a northern place";
+
+    Window.Presenter.Command(TCommand::ViewFromPlace);
+    EXPECT_FALSE(Window.Presenter.Southern()) << "New York is seen from the north";
+
+    // Read back at the next start: the choice, and the view it gives at the place.
+    TWindow Again({2026, 12, 5}, {TViewChoice::FromPlace, Sydney});
+    EXPECT_TRUE(Again.Presenter.Southern());
+    EXPECT_EQ(Again.View.ViewChecked, TViewChoice::FromPlace);
+    TWindow North({2026, 12, 5}, {TViewChoice::North, Sydney});
+    EXPECT_FALSE(North.Presenter.Southern());
+    EXPECT_EQ(North.View.ViewChecked, TViewChoice::North);
 }
 
 TEST(WindowPresenter, ASettingThatCannotBeSavedIsSaidOnce)
 {
     TWindow Window({2026, 12, 5}, {}, "'/home/u/.config/Lunacal/lunacal.conf': файл только для чтения");
-    Window.Presenter.SetSouthern(true);
-    Window.Presenter.SetSouthern(false);
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::North);
     Window.Presenter.SetPlace(NewYork());
     EXPECT_EQ(Window.Store.Saves(), 3);
     ASSERT_EQ(Window.View.Warnings.size(), 1u);
@@ -326,21 +373,21 @@ TEST(WindowPresenter, TwoWindowsOnOneSettingsFileKeepEachOthersChoices)
     const std::string Path = Temp.Path.string() + "/Lunacal/lunacal.conf";
     settings_file::TFileStore FileA(Path), FileB(Path);
     TWindow A({2026, 12, 5}, {}, {}, &FileA), B({2026, 12, 5}, {}, {}, &FileB);
-    A.Presenter.SetSouthern(true);
+    A.Presenter.SetViewChoice(view_choice::TViewChoice::South);
     B.Presenter.SetPlace(NewYork());
     const auto Started = [&] {
         settings_file::TFileStore File(Path);
         return TWindow({2026, 12, 5}, {}, {}, &File).Presenter.Settings();
     };
-    EXPECT_TRUE(Started().SouthernHemisphere);
+    EXPECT_TRUE((Started().View == view_choice::TViewChoice::South));
     ASSERT_TRUE(Started().Place);
     EXPECT_EQ(Started().Place->Zone, "America/New_York");
-    A.Presenter.SetSouthern(false);
-    EXPECT_FALSE(Started().SouthernHemisphere);
+    A.Presenter.SetViewChoice(view_choice::TViewChoice::FromPlace);
+    EXPECT_FALSE((Started().View == view_choice::TViewChoice::South));
     ASSERT_TRUE(Started().Place) << "A's save of the view kept B's place";
-    B.Presenter.SetSouthern(true);
+    B.Presenter.SetViewChoice(view_choice::TViewChoice::South);
     A.Presenter.SetPlace(std::nullopt);  // A had none: the zone's city, which B's file has not
-    EXPECT_TRUE(Started().SouthernHemisphere);
+    EXPECT_TRUE((Started().View == view_choice::TViewChoice::South));
     EXPECT_FALSE(Started().Place);
     EXPECT_TRUE(A.View.Warnings.empty() && B.View.Warnings.empty());
 }
@@ -358,7 +405,7 @@ TEST(WindowPresenter, ASaveChangesOnlyWhatItSaves)
         std::ofstream(Path, std::ios::binary) << Typed;
         TWindow Window({2026, 12, 5}, {}, {}, &File);
         ASSERT_TRUE(Window.Presenter.PlaceChosen());
-        Window.Presenter.SetSouthern(true);
+        Window.Presenter.SetViewChoice(view_choice::TViewChoice::South);
         EXPECT_EQ(ReadWholeFile(Path), Typed + "\n[view]\nsouthern-hemisphere=true\n");
     }
     {
@@ -406,7 +453,7 @@ TEST(WindowPresenter, TodaysFrameFollowsAJumpOfTheClock)
 
 TEST(WindowPresenter, TheSettingsAreReadAtTheStart)
 {
-    TWindow Window({2026, 12, 5}, {true, NewYork()});
+    TWindow Window({2026, 12, 5}, {view_choice::TViewChoice::South, NewYork()});
     EXPECT_TRUE(Window.Presenter.Southern());
     EXPECT_EQ(Window.View.SouthernChecked, true);
     EXPECT_TRUE(Window.Presenter.PlaceChosen());

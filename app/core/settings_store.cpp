@@ -7,8 +7,13 @@ namespace settings_store {
 TChange ChangeOf(const TSettings& Settings, TSetting Which)
 {
     switch (Which) {
-    case TSetting::SouthernHemisphere:
-        return {"view", {{"southern-hemisphere", Settings.SouthernHemisphere ? "true" : "false"}}};
+    case TSetting::View: {
+        using view_choice::TViewChoice;
+        const bool North = Settings.View == TViewChoice::North;
+        return {"view",
+                {{"southern-hemisphere", Settings.View == TViewChoice::South ? "true" : "false"},
+                 {"moon", North ? std::optional<std::string>(view_choice::Key(TViewChoice::North)) : std::nullopt}}};
+    }
     case TSetting::Place: {
         TChange Change{"place", {{"name", {}}, {"latitude", {}}, {"longitude", {}}, {"height", {}}, {"zone", {}}}};
         if (Settings.Place) {

@@ -1,4 +1,4 @@
-// settings_store: what the window keeps from run to run (the southern view, the place
+// settings_store: what the window keeps from run to run (the view's choice, the place
 // chosen), behind one interface with an implementation per platform: the settings file
 // on Linux (app/settings_file_store.h over app/settings_file.h) and the registry on
 // Windows (app/win32/registry_store.h). The window presenter (app/core/
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/view_choice.h"
 #include "places/places.h"
 
 namespace settings_store {
@@ -23,20 +24,21 @@ namespace settings_store {
 // The settings the window keeps.
 struct TSettings {
     TSettings() = default;
-    explicit TSettings(bool Southern) : SouthernHemisphere(Southern) {}
-    TSettings(bool Southern, std::optional<places::TPlace> Chosen)
-        : SouthernHemisphere(Southern), Place(std::move(Chosen))
+    explicit TSettings(view_choice::TViewChoice Choice) : View(Choice) {}
+    TSettings(view_choice::TViewChoice Choice, std::optional<places::TPlace> Chosen)
+        : View(Choice), Place(std::move(Chosen))
     {
     }
-    bool SouthernHemisphere = false;      // the pictures turned by 180 degrees
+    // As seen from the place, from the north or from the south (app/core/view_choice.h).
+    view_choice::TViewChoice View = view_choice::TViewChoice::FromPlace;
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's city
 };
 
 // The settings one by one, as they are saved.
-enum class TSetting { SouthernHemisphere, Place };
+enum class TSetting { View, Place };
 
 // A setting as the stores keep it: named keys of one section of the settings file
-// ("[view]" southern-hemisphere, "[place]" name, latitude, …; the registry's values
+// ("[view]" southern-hemisphere and moon, "[place]" name, latitude, …; the registry's values
 // are named after them), each with its text, or none where the key is to go.
 struct TEntry {
     std::string Key;
@@ -49,8 +51,9 @@ struct TChange {
     friend bool operator==(const TChange&, const TChange&) = default;
 };
 
-// The keys and texts of the setting Which of Settings: the southern view "true" or
-// "false"; the place its five texts (app/core/place_setting.h), or its five keys
+// The keys and texts of the setting Which of Settings: the view southern-hemisphere
+// "true" (from the south) or "false", with moon "north" for the view from the north and
+// removed otherwise (app/settings_file.h); the place its five texts (app/core/place_setting.h), or its five keys
 // removed where there is none.
 TChange ChangeOf(const TSettings& Settings, TSetting Which);
 
@@ -89,8 +92,8 @@ public:
         if (!FProblem.empty())
             return FProblem;
         switch (Which) {
-        case TSetting::SouthernHemisphere:
-            FSettings.SouthernHemisphere = Settings.SouthernHemisphere;
+        case TSetting::View:
+            FSettings.View = Settings.View;
             break;
         case TSetting::Place:
             FSettings.Place = Settings.Place;

@@ -62,9 +62,10 @@ TWindowPresenter::TWindowPresenter(IWindowView& View, settings_store::ISettingsS
     : FView(View), FStore(Store), FSetup(std::move(Setup)), FCore(FSetup.Range, FSetup.OpenOn, FSetup.Clock)
 {
     FSettings = FStore.Load();
-    FCore.SetSouthern(FSettings.SouthernHemisphere);
+    FViewChoice = FSettings.View;
     FCore.SetDefaultPlace(places::ZonePlaceOrFallback(FSetup.SystemZoneName));
     FCore.ChoosePlace(FSettings.Place);
+    ApplyView();
     PlaceChanged();
     FFramedToday = FCore.Today();
 }
@@ -101,7 +102,7 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 {
     if (OpenOn)
         FCore.SetOpenOn(*OpenOn);
-    FView.SetSouthernChecked(FCore.Southern());
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
     FView.SetPlaceCaption(PlaceCaption());
     // The live line comes with the first Tick, which the forms send once the first frame
     // is on the screen: its lunar day costs a lunation's moonrises.
@@ -262,7 +263,9 @@ void TWindowPresenter::Command(window_core::TCommand Command)
             FView.Warn(std::string(window_core::PrintFailed));
         break;
     case TCommand::Southern:
-        SetSouthern(!FCore.Southern());
+    case TCommand::ViewFromPlace:
+    case TCommand::ViewNorth:
+        SetViewChoice(*window_core::ViewChoiceOf(Command));
         break;
     case TCommand::Place: {
         place_dialog_model::TPlaceDialogModel Model(FCore.DefaultPlace());
@@ -279,14 +282,25 @@ void TWindowPresenter::Command(window_core::TCommand Command)
     }
 }
 
-void TWindowPresenter::SetSouthern(bool Southern)
+bool TWindowPresenter::ApplyView()
 {
+    const bool Southern = view_choice::SouthernView(FViewChoice, static_cast<double>(FCore.Place().Latitude));
     if (Southern == FCore.Southern())
-        return;
+        return false;
     FCore.SetSouthern(Southern);
-    FView.SetSouthernChecked(Southern);
-    Save(settings_store::TSetting::SouthernHemisphere);
-    FView.InvalidatePage();
+    return true;
+}
+
+void TWindowPresenter::SetViewChoice(view_choice::TViewChoice Choice)
+{
+    if (Choice == FViewChoice)
+        return;
+    FViewChoice = Choice;
+    const bool Turned = ApplyView();
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
+    Save(settings_store::TSetting::View);
+    if (Turned)
+        FView.InvalidatePage();
 }
 
 void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
@@ -295,6 +309,11 @@ void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
         Place = place_setting::Normalized(*Place);
     FCore.ChoosePlace(std::move(Place));
     PlaceChanged();
+    // As seen from the place, a place across the equator turns the pictures.
+    if (ApplyView()) {
+        FView.SetViewChecked(FViewChoice, FCore.Southern());
+        FView.InvalidatePage();
+    }
     FView.SetPlaceCaption(PlaceCaption());
     Tick();
     // The panel's texts and the page's description anew; the tooltips follow at once.
@@ -308,7 +327,7 @@ void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
 // window says so once.
 void TWindowPresenter::Save(settings_store::TSetting Which)
 {
-    FSettings.SouthernHemisphere = FCore.Southern();
+    FSettings.View = FViewChoice;
     FSettings.Place = FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt;
     const std::string Problem = FStore.Save(FSettings, Which);
     if (Problem.empty() || FSaveProblemSaid)

@@ -93,8 +93,9 @@ public:
     virtual void SetPageDescription(const std::string& Description) = 0;
     // The selection after a change of the shown date or of the page's focus.
     virtual void SelectionChanged(const TSelection& Selection) = 0;
-    // The menu's check of the southern view.
-    virtual void SetSouthernChecked(bool Southern) = 0;
+    // The view's choice checked in the menu, and whether the pictures are turned (the
+    // southern view that choice gives at the place).
+    virtual void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) = 0;
     // Saving: the file chosen (none: cancelled), offered Suggested; then the page as
     // shown written as PNG to Path (through a temporary file beside it and a rename),
     // returning an empty string or why it failed.
@@ -145,6 +146,7 @@ public:
     TDate Shown() const { return FCore.Shown(); }
     TDate Today() const { return FCore.Today(); }
     bool Southern() const { return FCore.Southern(); }
+    view_choice::TViewChoice ViewChoice() const { return FViewChoice; }
     const places::TPlace& Place() const { return FCore.Place(); }
     bool PlaceChosen() const { return FCore.PlaceChosen(); }
     const settings_store::TSettings& Settings() const { return FSettings; }
@@ -192,8 +194,9 @@ public:
     // line anew (Open and a place change push it too), and the clock watched.
     void Tick();
 
-    // The view from the southern hemisphere, saved (that setting alone).
-    void SetSouthern(bool Southern);
+    // The view's choice, saved (that setting alone): as seen from the place (the pictures turned south of the
+    // equator, and turning as the place changes), from the north or from the south.
+    void SetViewChoice(view_choice::TViewChoice Choice);
     // A place chosen (none: the zone's city), as it will be read back: the details,
     // the texts and the zone follow, and it is saved (that setting alone).
     void SetPlace(std::optional<places::TPlace> Place);
@@ -251,6 +254,9 @@ private:
     TSetup FSetup;
     window_core::TWindowCore FCore;
     settings_store::TSettings FSettings;
+    view_choice::TViewChoice FViewChoice = view_choice::TViewChoice::FromPlace;
+    // The southern view of the choice at the place into the core; whether it changed.
+    bool ApplyView();
     bool FSaveProblemSaid = false;
     TDate FFramedToday;  // today's date when the clock was last watched
     std::unique_ptr<timescale::TZoneOffsets> FPlaceZone;  // the place's, where not the system's

@@ -335,7 +335,7 @@ void TForm1::SelectionChanged(const window_presenter::TSelection& Selection)
     ShowSelectedDetails();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice /*Choice: the menu is made anew each time*/, bool Southern)
 {
     if (FSheet && Southern == FSheetSouthern)
         return;
@@ -623,8 +623,10 @@ void TForm1::ShowPageMenu(int X, int Y)
             AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT Checked = Entry.Checkable && FPresenter->Southern() ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(Menu, MF_STRING | Checked, static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
+        // The view's choices as radio items, the one made checked.
+        const bool Chosen = Entry.Checkable && window_core::ViewChoiceOf(Entry.Command) == FPresenter->ViewChoice();
+        AppendMenuW(Menu, MF_STRING | (Entry.Checkable ? MFT_RADIOCHECK : 0) | (Chosen ? MF_CHECKED : MF_UNCHECKED),
+                    static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
     }
     const auto Command = static_cast<TCommand>(
         TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, X, Y, 0, FHandle, nullptr));

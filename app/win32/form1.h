@@ -74,7 +74,7 @@ private:
     void SetPageName(const std::string& Name) override;
     void SetPageDescription(const std::string& Description) override;
     void SelectionChanged(const window_presenter::TSelection& Selection) override;
-    void SetSouthernChecked(bool Southern) override;
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override;
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override;
     std::string WritePage(const std::string& Path) override;
     window_presenter::TPrinted PrintPage() override;

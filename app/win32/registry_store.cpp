@@ -15,15 +15,29 @@ namespace {
 constexpr const wchar_t* SettingsKey = L"Software\\Lunacal";
 constexpr const wchar_t* SouthernValue = L"SouthernHemisphere";
 // The place's values, as ValueName names its keys.
+// The view's choice (as the settings file keeps it, app/settings_file.h): the DWORD
+// SouthernHemisphere, 1 the view from the south, 0 as seen from the place (every save
+// before the choice wrote 0, chosen or not); the view from the north is 0 with the DWORD
+// MoonView 1 besides (MoonView, where it is 0, 1 or 2, is the choice: as from the place,
+// the north, the south). A save writes MoonView for the north alone and deletes it
+// otherwise; it is the settings file's key "moon" of [view].
+constexpr const wchar_t* ViewValue = L"MoonView";
 constexpr const wchar_t* PlaceValues[5] = {L"PlaceName", L"PlaceLatitude", L"PlaceLongitude", L"PlaceHeight",
                                            L"PlaceZone"};
 
-bool ReadSouthern()
+view_choice::TViewChoice ReadView()
 {
     DWORD Value = 0, Size = sizeof Value;
-    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, SouthernValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
-               ERROR_SUCCESS &&
-           Value == 1;
+    if (RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ViewValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
+            ERROR_SUCCESS &&
+        Value <= 2)
+        return static_cast<view_choice::TViewChoice>(Value);
+    Size = sizeof Value;
+    if (RegGetValueW(HKEY_CURRENT_USER, SettingsKey, SouthernValue, RRF_RT_REG_DWORD, nullptr, &Value, &Size) ==
+            ERROR_SUCCESS &&
+        Value == 1)
+        return view_choice::TViewChoice::South;
+    return view_choice::TViewChoice::FromPlace;
 }
 
 std::optional<places::TPlace> ReadPlace()
@@ -47,6 +61,8 @@ std::wstring ValueName(std::string_view Section, std::string_view Key)
 {
     if (Section == "view" && Key == "southern-hemisphere")
         return SouthernValue;
+    if (Section == "view" && Key == "moon")
+        return ViewValue;
     std::wstring Name;
     for (const std::string_view Part : {Section, Key}) {
         bool Upper = true;
@@ -64,7 +80,7 @@ std::wstring ValueName(std::string_view Section, std::string_view Key)
 
 settings_store::TSettings TRegistryStore::Load()
 {
-    return {ReadSouthern(), ReadPlace()};
+    return {ReadView(), ReadPlace()};
 }
 
 std::string TRegistryStore::Save(const settings_store::TSettings& Settings, settings_store::TSetting Which)
@@ -88,6 +104,11 @@ std::string TRegistryStore::Save(const settings_store::TSettings& Settings, sett
             const DWORD Southern = *Entry.Text == "true" ? 1 : 0;
             Ok = RegSetValueExW(Key, Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Southern),
                                 sizeof Southern) == ERROR_SUCCESS && Ok;
+        } else if (Name == ViewValue) {
+            const DWORD View = static_cast<DWORD>(
+                view_choice::ChoiceOfKey(*Entry.Text).value_or(view_choice::TViewChoice::FromPlace));
+            Ok = RegSetValueExW(Key, Name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&View), sizeof View) ==
+                     ERROR_SUCCESS && Ok;
         } else {
             const std::wstring Value = vcl::gdi::Utf8ToUtf16(*Entry.Text);
             Ok = RegSetValueExW(Key, Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),

@@ -61,37 +61,47 @@ std::optional<DWORD> Number(const wchar_t* Name)
 int main()
 {
     using settings_store::TSetting;
+    using view_choice::TViewChoice;
     RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey);
     registry_store::TRegistryStore A, B;
 
     // A turns the southern view on; B, which read it off, chooses Tokyo.
-    Check(A.Save({true, std::nullopt}, TSetting::SouthernHemisphere).empty(), "A saves the southern view");
-    Check(B.Save({false, TokyoChosen()}, TSetting::Place).empty(), "B saves a place");
+    Check(A.Save(settings_store::TSettings{TViewChoice::South}, TSetting::View).empty(), "A saves the southern view");
+    Check(B.Save(settings_store::TSettings{TViewChoice::FromPlace, TokyoChosen()}, TSetting::Place).empty(), "B saves a place");
     Check(Number(L"SouthernHemisphere") == 1u, "B's place kept A's southern view");
     Check(Text(L"PlaceZone") == L"Asia/Tokyo" && Text(L"PlaceName") == vcl::gdi::Utf8ToUtf16("Токио"),
           "B's place is there");
     // A, which has no place, turns the view off: B's place stays.
-    Check(A.Save({false, std::nullopt}, TSetting::SouthernHemisphere).empty(), "A saves the view off");
+    Check(A.Save(settings_store::TSettings{TViewChoice::FromPlace}, TSetting::View).empty(), "A saves the view off");
     Check(Number(L"SouthernHemisphere") == 0u && Text(L"PlaceZone") == L"Asia/Tokyo",
           "A's view kept B's place");
     const settings_store::TSettings Read = A.Load();
-    Check(!Read.SouthernHemisphere && Read.Place && Read.Place->Zone == "Asia/Tokyo", "both read back");
+    Check(Read.View == TViewChoice::FromPlace && Read.Place && Read.Place->Zone == "Asia/Tokyo", "both read back");
 
     // A value the program does not read stays through a save of another setting; a
     // place typed otherwise than the program writes it, held already, stays as typed.
     PutText(L"SouthernHemisphere", L"yes");
     PutText(L"PlaceLatitude", L"+35.6895");
-    Check(A.Save({false, TokyoChosen()}, TSetting::Place).empty(), "the place saved again");
+    Check(A.Save(settings_store::TSettings{TViewChoice::FromPlace, TokyoChosen()}, TSetting::Place).empty(), "the place saved again");
     Check(Text(L"SouthernHemisphere") == L"yes", "an unread southern value stays as it was");
     Check(Text(L"PlaceLatitude") == L"+35.6895", "a place held already is not written again");
     PutNumber(L"SouthernHemisphere", 1);
-    Check(A.Save({true, std::nullopt}, TSetting::SouthernHemisphere).empty() && A.Load().Place,
+    Check(A.Save(settings_store::TSettings{TViewChoice::South}, TSetting::View).empty() && A.Load().Place,
           "the view saved keeps the place");
-    Check(A.Save({true, std::nullopt}, TSetting::Place).empty() && !Text(L"PlaceZone") && !A.Load().Place,
+    Check(A.Save(settings_store::TSettings{TViewChoice::South}, TSetting::Place).empty() && !Text(L"PlaceZone") && !A.Load().Place,
           "the zone's city chosen removes the place's values");
+    // The view from the north: SouthernHemisphere 0 with MoonView 1, which a later
+    // choice removes.
+    Check(A.Save(settings_store::TSettings{TViewChoice::North}, TSetting::View).empty() &&
+              Number(L"SouthernHemisphere") == 0u && Number(L"MoonView") == 1u && A.Load().View == TViewChoice::North,
+          "the view from the north saved and read back");
+    Check(A.Save(settings_store::TSettings{TViewChoice::FromPlace}, TSetting::View).empty() && !Number(L"MoonView") &&
+              A.Load().View == TViewChoice::FromPlace,
+          "the view as seen from the place removes MoonView");
     Check(registry_store::ValueName("reminders", "lead-time") == L"RemindersLeadTime" &&
               registry_store::ValueName("place", "name") == L"PlaceName" &&
-              registry_store::ValueName("view", "southern-hemisphere") == L"SouthernHemisphere",
+              registry_store::ValueName("view", "southern-hemisphere") == L"SouthernHemisphere" &&
+              registry_store::ValueName("view", "moon") == L"MoonView",
           "the values' names");
 
     RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey);

@@ -260,8 +260,9 @@ else
   pass "another day of the same month leaves the page as it was"
 fi
 
-# The context menu: a right click on the page, the fourth entry, "Вид из Южного
-# полушария". The pointer then rests on the panel, where no tooltip covers the page.
+# The context menu: a right click on the page, the sixth entry, «Как видно с юга» (the
+# view's choices are the fourth to the sixth). The pointer then rests on the panel,
+# where no tooltip covers the page.
 # Another program (a second window) has meanwhile saved a place, as the user typed it:
 # the view's save writes the view alone, and that place stays to the byte.
 reg_value() { "$wine" reg query 'HKCU\Software\Lunacal' /v "$1" 2>/dev/null | sed -n "s/.*REG_SZ *//p" | tr -d '\r'; }
@@ -270,7 +271,7 @@ for value in "PlaceName Elsewhere" "PlaceLatitude +55.75" "PlaceLongitude 37.62"
 done
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Return
 xdotool mousemove $((x + 700)) $((y + 600))
 WIN_CHECK_SOUTHERN=1 shows southern $((today_year + 1)) "$today_month"
 if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null | grep -qi '0x1'; then
@@ -285,14 +286,14 @@ else
 fi
 
 chosen_place=windows:$windows_zone chosen_zone=UTC chosen_line=
-# The context menu's fifth entry, «Место наблюдения…»: the dialog, a name typed
+# The context menu's seventh entry, «Место наблюдения…»: the dialog, a name typed
 # ("Novosib"), its matches (the table of cities Linux searches: GeoNames' Novosibirsk,
 # with its region), OK; the panel, the tooltips and the registry follow, the times in
 # the city's own zone, Asia/Novosibirsk (UTC+7), as the caption and the tooltips' last
 # line say.
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 rm -f "$work/dialog.txt"
 "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/dialog.txt" --place-dialog Novosib >/dev/null 2>&1 &
 has_end_dialog() { grep -qx end "$work/dialog.txt" 2>/dev/null; }
