@@ -98,17 +98,24 @@ TEST(SearchInstants, EveryKindWithinHalfASecondOfTheFullTheorysSearch)
         GTEST_SKIP() << "recorded " << Found.size() << " instants in " << Record;
     }
     constexpr double HalfSecond = 0.5 / 86400;
+    // The apsides were found by a golden section to 1e-4 day, whose middle may stand
+    // 4.3 s from the extreme; they are now solved to the extreme itself.
+    constexpr double GoldenSection = 0.5e-4 + HalfSecond;
+    const auto Tolerance = [&](const std::string& Kind) {
+        return Kind == "perigee" || Kind == "apogee" ? GoldenSection : HalfSecond;
+    };
     ASSERT_EQ(Found.size(), std::size(RecordedInstants));
     double Worst = 0;
     for (std::size_t i = 0; i < Found.size(); ++i) {
         const TInstant& Recorded = RecordedInstants[i];
         ASSERT_EQ(std::string(Found[i].Kind), Recorded.Kind) << "event " << i;
         const double Difference = std::fabs(Found[i].Instant - Recorded.Instant);
-        EXPECT_LE(Difference, HalfSecond) << Recorded.Kind << " at " << Recorded.Instant << " moved "
+        EXPECT_LE(Difference, Tolerance(Recorded.Kind)) << Recorded.Kind << " at " << Recorded.Instant << " moved "
                                           << Difference * 86400 << " s";
-        Worst = std::max(Worst, Difference);
+        if (Tolerance(Recorded.Kind) == HalfSecond)
+            Worst = std::max(Worst, Difference);
     }
-    std::printf("%zu instants, the largest difference %.4f s\n", Found.size(), Worst * 86400);
+    std::printf("%zu instants, the largest difference but the apsides' %.4f s\n", Found.size(), Worst * 86400);
 }
 
 }  // namespace
