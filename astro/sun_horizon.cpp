@@ -6,6 +6,7 @@
 
 #include "astro/events.h"
 #include "astro/moon.h"
+#include "astro/search_theory.h"
 #include "astro/tolm_math.h"
 
 namespace sun_horizon {
@@ -270,9 +271,9 @@ TSmoothNode SmoothNodeAt(std::int64_t Index)
 {
     const TDateTime Instant = static_cast<TDateTime>(static_cast<Extended>(Index) * VsopStepDays);
     moon::TCelestialPosition Position{};
-    moon::SunPosition(Instant, Position);
+    search_theory::SunPosition(Instant, Position);
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Instant, DeltaPsi, Epsilon);
+    search_theory::Nutation(Instant, DeltaPsi, Epsilon);
     const TMonthlyTerm Term = MonthlyTerm(Instant, Position.Distance);
     return {Position.Longitude - DeltaPsi - Term.Longitude, Position.Latitude - Term.Latitude,
             Position.Distance - Term.Distance};
@@ -473,7 +474,7 @@ private:
     static TDailyNode DailyNode(TDateTime Instant, const TSmoothNode& Smooth)
     {
         Extended DeltaPsi, Epsilon;
-        moon::Nutation(Instant, DeltaPsi, Epsilon);
+        search_theory::Nutation(Instant, DeltaPsi, Epsilon);
         const TMonthlyTerm Term = MonthlyTerm(Instant, Smooth.Distance);
         const Extended Lambda = Normalize360(Smooth.Longitude + Term.Longitude + DeltaPsi);
         const Extended Beta = Smooth.Latitude + Term.Latitude;
@@ -1028,9 +1029,9 @@ TGeocentricSun InterpolatedSun(TDateTime Instant)
 TGeocentricSun DirectSun(TDateTime Instant)
 {
     moon::TCelestialPosition Position{};
-    moon::SunPosition(Instant, Position);
+    search_theory::SunPosition(Instant, Position);
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Instant, DeltaPsi, Epsilon);
+    search_theory::Nutation(Instant, DeltaPsi, Epsilon);
     return {Position.RightAscension, Position.Declination, Position.Distance,
             SiderealTime(Instant, DeltaPsi, Epsilon)};
 }
