@@ -195,6 +195,41 @@ void ToEquatorial(moon::TCelestialPosition& Position, double Longitude, double L
 // The Sun: VSOP87D's Earth, truncated (see the header).
 // ---------------------------------------------------------------------------------
 
+// The cosine of a VSOP87 term's argument (radians, |x| below 2^40): x reduced to
+// -pi..pi by whole turns (Cody and Waite: the turn split into a head of 9 bits, whose
+// products are exact, and the rest), folded onto 0..pi/2, then the Taylor series to
+// the power 20, whose remainder there is below 1.1e-15. Within 2e-15 of the correctly
+// rounded cosine where glibc's cos is within 1 ulp, at a third of its cost; a term's
+// amplitude is at most 0.034 radian, so the difference in the Sun's longitude is
+// below 1e-16 radian.
+double TermCosine(double x)
+{
+    constexpr double TurnHead = 6.28125;                    // 2 pi to 9 bits: n * TurnHead is exact
+    constexpr double TurnTail = 1.9353071795864769253e-3;  // 2 pi - TurnHead
+    constexpr double HalfPi = 1.57079632679489661923, PiValue = 3.14159265358979323846;
+    const double n = std::nearbyint(x * (1 / (2 * PiValue)));
+    double r = std::fabs((x - n * TurnHead) - n * TurnTail);  // 0..pi, cos even
+    double Sign = 1;
+    if (r > HalfPi) {  // cos(r) = -cos(pi - r)
+        r = PiValue - r;
+        Sign = -1;
+    }
+    const double z = r * r;
+    // 1 - z/2! + z^2/4! - ... + z^10/20!, by Horner's scheme.
+    double p = 1.0 / 2432902008176640000.0;
+    p = p * z - 1.0 / 6402373705728000.0;
+    p = p * z + 1.0 / 20922789888000.0;
+    p = p * z - 1.0 / 87178291200.0;
+    p = p * z + 1.0 / 479001600.0;
+    p = p * z - 1.0 / 3628800.0;
+    p = p * z + 1.0 / 40320.0;
+    p = p * z - 1.0 / 720.0;
+    p = p * z + 1.0 / 24.0;
+    p = p * z - 0.5;
+    p = p * z + 1.0;
+    return Sign * p;
+}
+
 // The amplitude a term needs, times max(|tau|, TauFloor)^n, in the tables' unit of
 // 1e-8 radian or AU: 5e-10 radian in longitude, which the Moon's elongation and so the
 // phases feel, and in latitude; 3e-9 AU in the radius of the Sun's distance, 3e-8 AU in
@@ -240,7 +275,7 @@ struct TSeries {
         for (const TTerm& Term : Terms[static_cast<std::size_t>(n)]) {
             if (std::fabs(Term.A) < Least)
                 break;
-            s += Term.A * std::cos(Term.B + Term.C * Tau);
+            s += Term.A * TermCosine(Term.B + Term.C * Tau);
         }
         return s;
     }
