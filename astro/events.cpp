@@ -265,9 +265,11 @@ std::vector<TMoonEvent> MergeEvents(std::vector<TMoonEvent> Phases, const std::v
 
 TIllumination Illumination(TDateTime Instant)
 {
+    // The positions of the searches' theory: the fraction within 1e-9 of the extended
+    // positions' at a twentieth of their cost.
     moon::TCelestialPosition Sun{}, Moon{};
-    moon::SunPosition(Instant, Sun);
-    moon::MoonPosition(Instant, Moon);
+    search_theory::SunPosition(Instant, Sun);
+    search_theory::MoonPosition(Instant, Moon);
     // Meeus 48.2 in ecliptic coordinates (the Sun's latitude, below 1", neglected as
     // the book does): the geocentric elongation psi; 48.3: the phase angle i; 48.1.
     const Extended Elongation = tolm_math::Normalize360(Moon.Longitude - Sun.Longitude);

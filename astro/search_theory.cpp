@@ -327,9 +327,9 @@ constexpr double KilometresPerAU = 149597869.0;
 
 }  // namespace
 
-moon::detail::TMoonSeries MoonSeries(TDateTime Date)
+moon::detail::TMoonSeries MoonSeries(TDateTime Date, bool Latitude, bool Distance)
 {
-    const TMoonSums S = MoonSums(Date, true, true, true);
+    const TMoonSums S = MoonSums(Date, true, Latitude, Distance);
     moon::detail::TMoonSeries Out{};
     Out.T = S.A.T;
     Out.Lp = S.A.Lp;

@@ -61,8 +61,9 @@ using rtl::Extended;
 using rtl::TDateTime;
 
 // moon::detail::MoonSeries's sums and arguments (the same fields, in the same units)
-// from the double-precision series. Raises rtl::EInvalidOp for an instant not finite.
-moon::detail::TMoonSeries MoonSeries(TDateTime Date);
+// from the double-precision series; SigmaB and SigmaR are left 0 when Latitude or
+// Distance is false. Raises rtl::EInvalidOp for an instant not finite.
+moon::detail::TMoonSeries MoonSeries(TDateTime Date, bool Latitude = true, bool Distance = true);
 
 // moon::Nutation's nutation in longitude and true obliquity, degrees.
 void Nutation(TDateTime Date, Extended& DeltaPsi, Extended& Epsilon);

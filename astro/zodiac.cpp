@@ -45,7 +45,7 @@ struct TNode {
 // for is left 0.
 TNode MoonNode(TDateTime Instant, bool WithLongitude, bool WithEquatorial, const Extended* GivenDeltaPsi = nullptr)
 {
-    const moon::detail::TMoonSeries S = search_theory::MoonSeries(Instant);
+    const moon::detail::TMoonSeries S = search_theory::MoonSeries(Instant, WithEquatorial, false);
     // The longitude of the mean equinox of date, as moon::MoonPosition forms it.
     const Extended MeanLongitude = S.SigmaL / 1000000 + S.Lp;
     TNode Node{};
