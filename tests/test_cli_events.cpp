@@ -474,6 +474,30 @@ TEST(CliEvents, WithoutRoomForThreadsTheSameOutput)
     }
 }
 
+// With room for the threads but not for their arenas and their work (the Moon's signs
+// and constellations of a century under 200 MB of address space ran out of memory once
+// the threads had started): the threads are bounded by the address space and share one
+// arena, the same lines, exit code 0.
+TEST(CliEvents, WithoutRoomForTheThreadsWorkTheSameOutput)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    const std::vector<std::string> Args = {"events", "2000", "2100", "--only", "signs,constellations", "--tz", "UTC"};
+    const ProgramResult Free = Cli(Args);
+    ASSERT_EQ(Free.ExitCode, 0) << Free.Err;
+    for (const char* Limit : {"200000", "160000", "120000"}) {
+        SCOPED_TRACE(Limit);
+        std::vector<std::string> Limited = {"-c", std::string("ulimit -v ") + Limit + " && exec \"$0\" \"$@\"",
+                                            LUNACAL_CLI};
+        Limited.insert(Limited.end(), Args.begin(), Args.end());
+        const ProgramResult Run = RunProgram("/bin/sh", Limited);
+        EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+        EXPECT_EQ(Run.Err, "");
+        EXPECT_TRUE(Run.Out == Free.Out) << Run.Out.size() << " bytes against " << Free.Out.size();
+    }
+}
+
 // A reader that stops reading: the workers stop a few parts ahead, so memory stays
 // small however long the span; and every thread but the writing one has the fatal
 // signals blocked, so that SIGTERM is taken where the output is.
