@@ -460,12 +460,6 @@ std::optional<TEclipse> SolveSolar(const TSky& Sky, const events::TMoonEvent& Ph
     return Eclipse;
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 // ---------------------------------------------------------------------------------
 // The observer: geocentric place (Meeus ch. 11) and sidereal time (ch. 12).
 // ---------------------------------------------------------------------------------
@@ -595,7 +589,7 @@ std::vector<TEclipse> EclipsesOf(const std::vector<events::TMoonEvent>& Phases)
 
 std::vector<TEclipse> Eclipses(TDateTime From, TDateTime To)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     // The greatest eclipse lies within GreatestSearch of its phase: the phases of a day
     // more on either side hold every eclipse of the span.
     const std::vector<events::TMoonEvent> Phases =

@@ -106,12 +106,6 @@ TDateTime SolvePhase(TDateTime Seed, Extended Target)
     return static_cast<TDateTime>(t1);
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= FirstInstant && To <= LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 constexpr TEventKind PhaseKinds[4] = {TEventKind::NewMoon, TEventKind::FirstQuarter, TEventKind::FullMoon,
                                       TEventKind::LastQuarter};
 
@@ -171,6 +165,12 @@ bool EarlierEvent(const TMoonEvent& a, const TMoonEvent& b)
 }
 
 }  // namespace
+
+void CheckSpan(TDateTime From, TDateTime To)
+{
+    if (!(From >= FirstInstant && To <= LastInstant && From <= To))
+        throw rtl::EConvertError("Fehler!");
+}
 
 std::string_view EventKey(TEventKind Kind)
 {

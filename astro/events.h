@@ -58,6 +58,10 @@ struct TMoonEvent {
 inline constexpr TDateTime FirstInstant = rtl::EncodeDate(1, 1, 1) - 1.0;
 inline constexpr TDateTime LastInstant = rtl::EncodeDate(9999, 12, 31) + 5.0;
 
+// The check of a span every search of astro/ makes: raises rtl::EConvertError unless
+// FirstInstant <= From <= To <= LastInstant (a NaN fails it).
+void CheckSpan(TDateTime From, TDateTime To);
+
 // The principal phases with From <= Instant < To (TT), in order: the roots of the
 // apparent elongation at 0, 90, 180 and 270 degrees, each to 0.01 s of its own root
 // on the searches' theory.

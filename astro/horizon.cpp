@@ -6,6 +6,7 @@
 #include "astro/events.h"
 #include "astro/golden_section.h"
 #include "astro/moon.h"
+#include "astro/root_search.h"
 #include "astro/search_theory.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
@@ -57,12 +58,6 @@ Extended Reduce180(Extended a)
 {
     const Extended r = Normalize360(a);
     return r > 180 ? r - 360 : r;
-}
-
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
 }
 
 // The apparent sidereal time at Greenwich at the UT of a TT instant, with the nutation
@@ -262,32 +257,12 @@ private:
     const TPlace& FPlace;
 };
 
-// The root of F in [a, b], F(a) <= 0 < F(b) or F(a) > 0 >= F(b), by the Illinois
-// variant of the false position method, to RootTolerance.
+// The root of F in [a, b], F(a) <= 0 < F(b) or F(a) > 0 >= F(b), to RootTolerance
+// (root_search::Illinois).
 template <typename F>
 Extended SolveRoot(const F& f, Extended a, Extended fa, Extended b, Extended fb)
 {
-    int Side = 0;
-    for (int Iteration = 0; Iteration < 100 && b - a > RootTolerance; ++Iteration) {
-        Extended c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b))
-            c = (a + b) / 2;
-        const Extended fc = f(c);
-        if ((fc > 0) == (fb > 0)) {
-            b = c;
-            fb = fc;
-            if (Side == -1)
-                fa /= 2;
-            Side = -1;
-        } else {
-            a = c;
-            fa = fc;
-            if (Side == 1)
-                fb /= 2;
-            Side = 1;
-        }
-    }
-    return (a + b) / 2;
+    return root_search::Illinois(f, a, fa, b, fb, RootTolerance);
 }
 
 // The extreme of F in [a, b] (a maximum for Sign +1, a minimum for -1), by golden
@@ -450,7 +425,7 @@ std::string_view HorizonEventName(THorizonEventKind Kind)
 
 TMoonSky MoonSky(TDateTime From, TDateTime To, const TObserver& Observer)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     const TPlace Place = MakePlace(Observer);
     TMoonSky Sky{false, {}};
     TDateTime Begin = From;
@@ -495,7 +470,7 @@ TSkyCover SkyCover(const TMoonSky& Sky)
 
 std::vector<TLunarDay> LunarDays(TDateTime From, TDateTime To, const TObserver& Observer)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     CheckObserver(Observer);
     const bool Point = From == To;
     // The new moons from the one before From to the one after To (a lunation is under

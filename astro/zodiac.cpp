@@ -77,12 +77,6 @@ TNode MoonNode(TDateTime Instant, bool WithLongitude, bool WithEquatorial, const
     return Node;
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 // The cubic through the values at u = -1, 0, 1, 2 (the nodes i-1 .. i+2 of interval
 // i, u its fraction), in powers of u.
 struct TCubic {
@@ -804,7 +798,7 @@ std::vector<TConstellationEntry> ConstellationEntries(TDateTime From, TDateTime 
 
 TZodiacEvents ZodiacEvents(TDateTime From, TDateTime To, bool Signs, bool Constellations)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     TZodiacEvents Found;
     TWalker(From, To, Signs, Constellations).Run(Found);
     return Found;
