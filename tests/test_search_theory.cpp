@@ -28,28 +28,36 @@ long double Turn(long double a)  // an angle's difference brought into -180..180
     return std::remainder(a, 360.0L);
 }
 
+void Max(long double& Worst, long double v)
+{
+    Worst = std::max(Worst, std::fabs(v));
+}
+
+// The four fields of a position against the full theory's: longitude, latitude,
+// distance, and right ascension with declination.
+void Compare(const moon::TCelestialPosition& Fast, const moon::TCelestialPosition& Full, long double& Longitude,
+             long double& Latitude, long double& Distance, long double& Equatorial)
+{
+    Max(Longitude, Turn(Fast.Longitude - Full.Longitude));
+    Max(Latitude, Fast.Latitude - Full.Latitude);
+    Max(Distance, Fast.Distance - Full.Distance);
+    Max(Equatorial, Turn(Fast.RightAscension - Full.RightAscension));
+    Max(Equatorial, Fast.Declination - Full.Declination);
+}
+
 TDifferences Measure(TDateTime From, TDateTime To, int Count)
 {
     TDifferences D;
-    const auto Max = [](long double& Worst, long double v) { Worst = std::max(Worst, std::fabs(v)); };
     for (int i = 0; i < Count; ++i) {
         const TDateTime t = From + (To - From) * std::fmod(i * 0.6180339887498949, 1.0);
         moon::TCelestialPosition Full{}, Fast{};
         moon::MoonPosition(t, Full);
         search_theory::MoonPosition(t, Fast);
-        Max(D.MoonLongitude, Turn(Fast.Longitude - Full.Longitude));
-        Max(D.MoonLatitude, Fast.Latitude - Full.Latitude);
-        Max(D.MoonDistance, Fast.Distance - Full.Distance);
-        Max(D.MoonEquatorial, Turn(Fast.RightAscension - Full.RightAscension));
-        Max(D.MoonEquatorial, Fast.Declination - Full.Declination);
+        Compare(Fast, Full, D.MoonLongitude, D.MoonLatitude, D.MoonDistance, D.MoonEquatorial);
         Max(D.MoonDistance, search_theory::MoonDistance(t) - Full.Distance);
         moon::SunPosition(t, Full);
         search_theory::SunPosition(t, Fast);
-        Max(D.SunLongitude, Turn(Fast.Longitude - Full.Longitude));
-        Max(D.SunLatitude, Fast.Latitude - Full.Latitude);
-        Max(D.SunDistance, Fast.Distance - Full.Distance);
-        Max(D.SunEquatorial, Turn(Fast.RightAscension - Full.RightAscension));
-        Max(D.SunEquatorial, Fast.Declination - Full.Declination);
+        Compare(Fast, Full, D.SunLongitude, D.SunLatitude, D.SunDistance, D.SunEquatorial);
         const long double Age = search_theory::MoonAge(t) - moon::MoonAge(t);
         Max(D.Age, std::remainder(Age, static_cast<long double>(moon::SynodicMonth)));
         long double Psi, Eps, FastPsi, FastEps;
