@@ -11,6 +11,7 @@
 #include "astro/events.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
+#include "astro/sun_horizon.h"
 #include "astro/zodiac.h"
 #include "sky/day_sky.h"
 
@@ -74,6 +75,16 @@ void BM_SkyAtAnInstant(benchmark::State& State)
         benchmark::DoNotOptimize(day_sky::SkyAt(EncodeDate(2026, 12, 24) + 0.4, Moscow, Zone));
 }
 BENCHMARK(BM_SkyAtAnInstant)->Unit(benchmark::kMillisecond);
+
+// What PyEphem's sky-now computes: the Moon's and the Sun's topocentric altitude.
+void BM_AltitudesAtAnInstant(benchmark::State& State)
+{
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(horizon::MoonTopocentric(EncodeDate(2026, 12, 24) + 0.4, Moscow));
+        benchmark::DoNotOptimize(sun_horizon::SunTopocentric(EncodeDate(2026, 12, 24) + 0.4, Moscow));
+    }
+}
+BENCHMARK(BM_AltitudesAtAnInstant)->Unit(benchmark::kMillisecond);
 
 void BM_MoonPosition(benchmark::State& State)
 {
