@@ -215,6 +215,8 @@ const std::vector<Extended>& SignLines()
 // The difference of an angle from a value, reduced to -Turn/2..Turn/2.
 Extended Reduced(Extended d, Extended Turn)
 {
+    if (std::fabs(d) <= Turn / 2)  // the usual case, exactly what fmod would leave
+        return d;
     d = std::fmod(d, Turn);
     if (d > Turn / 2)
         d -= Turn;
