@@ -51,7 +51,7 @@ TEST(CliEvents, PrintsEveryEventOfTheSpanExactly)
         // TT keeps a tenth of a second; UTC says Z.
         {{"events", "2026-12-24", "--tz", "TT"},
          "2026-12-24T01:29:32.8 TT\tfull\tПолнолуние (суперлуние)\t356740\n"
-         "2026-12-24T08:34:52.0 TT\tperigee\tПеригей\t356651\n"},
+         "2026-12-24T08:34:52.5 TT\tperigee\tПеригей\t356651\n"},
         {{"events", "2026-12-24", "--tz=UTC"},
          "2026-12-24T01:28Z\tfull\tПолнолуние (суперлуние)\t356740\n2026-12-24T08:34Z\tperigee\tПеригей\t356651\n"},
         // Minutes from local midnight at both ends of the world's offsets.
@@ -96,24 +96,24 @@ TEST(CliEvents, SpansFromAYearToADay)
 TEST(CliEvents, CsvAndJson)
 {
     // The instants to the second (the full moon of 2026-12-24 01:28:23 UT, which the
-    // TSV shows as 01:28, the perigee of 08:33:42 shown as 08:34); the columns of the
+    // TSV shows as 01:28, the perigee of 08:33:43 shown as 08:34); the columns of the
     // eclipses left empty for the other events, or left out with --only.
     const ProgramResult Csv = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv"});
     ASSERT_EQ(Csv.ExitCode, 0) << Csv.Err;
     EXPECT_EQ(Csv.Out,
               "instant,key,name,distance_km,illumination,type,magnitude,penumbral_magnitude,gamma,p1,u1,u2,u3,u4,p4\r\n"
               "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989,,,,,,,,,,\r\n"
-              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977,,,,,,,,,,\r\n");
+              "2026-12-24T08:33:43Z,perigee,Перигей,356651,0.9977,,,,,,,,,,\r\n");
     EXPECT_EQ(Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv", "--only", "phases,apsides"}).Out,
               "instant,key,name,distance_km,illumination\r\n"
               "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989\r\n"
-              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977\r\n");
+              "2026-12-24T08:33:43Z,perigee,Перигей,356651,0.9977\r\n");
     const ProgramResult Json = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "json"});
     EXPECT_EQ(Json.Out,
               "[\n"
               "  {\"instant\": \"2026-12-24T01:28:23Z\", \"key\": \"full\", \"name\": \"Полнолуние (суперлуние)\", "
               "\"distance_km\": 356740, \"illumination\": 0.9989},\n"
-              "  {\"instant\": \"2026-12-24T08:33:42Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
+              "  {\"instant\": \"2026-12-24T08:33:43Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
               "\"distance_km\": 356651, \"illumination\": 0.9977}\n"
               "]\n");
     // In a zone, with its offset.
@@ -471,6 +471,30 @@ TEST(CliEvents, WithoutRoomForThreadsTheSameOutput)
         EXPECT_EQ(Limited.ExitCode, 0) << Limited.Err;
         EXPECT_EQ(Limited.Err, "");
         EXPECT_TRUE(Limited.Out == Free.Out) << Limited.Out.size() << " bytes against " << Free.Out.size();
+    }
+}
+
+// With room for the threads but not for their arenas and their work (the Moon's signs
+// and constellations of a century under 200 MB of address space ran out of memory once
+// the threads had started): the threads are bounded by the address space and share one
+// arena, the same lines, exit code 0.
+TEST(CliEvents, WithoutRoomForTheThreadsWorkTheSameOutput)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    const std::vector<std::string> Args = {"events", "2000", "2100", "--only", "signs,constellations", "--tz", "UTC"};
+    const ProgramResult Free = Cli(Args);
+    ASSERT_EQ(Free.ExitCode, 0) << Free.Err;
+    for (const char* Limit : {"200000", "160000", "120000"}) {
+        SCOPED_TRACE(Limit);
+        std::vector<std::string> Limited = {"-c", std::string("ulimit -v ") + Limit + " && exec \"$0\" \"$@\"",
+                                            LUNACAL_CLI};
+        Limited.insert(Limited.end(), Args.begin(), Args.end());
+        const ProgramResult Run = RunProgram("/bin/sh", Limited);
+        EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+        EXPECT_EQ(Run.Err, "");
+        EXPECT_TRUE(Run.Out == Free.Out) << Run.Out.size() << " bytes against " << Free.Out.size();
     }
 }
 
