@@ -188,6 +188,11 @@ int RunPosition(std::span<const std::string> Args)
     // An instant in TT, or now.
     const rtl::TDateTime Instant = Parsed.Positional[1] == "now" ? timescale::UniversalToDynamical(NowUniversal())
                                                                   : ParseInstant(Parsed.Positional[1]);
+    // The place is checked before anything is written: a bad one leaves standard output
+    // empty, not a position without its altitude.
+    const std::optional<std::string> PlaceArgument = Parsed.Value("--place");
+    const std::optional<horizon::TObserver> Observer =
+        PlaceArgument ? std::optional<horizon::TObserver>(ObserverOf(CommandPlace(PlaceArgument))) : std::nullopt;
     moon::TCelestialPosition Position{};
     if (Body == "sun")
         moon::SunPosition(Instant, Position);
@@ -206,12 +211,11 @@ int RunPosition(std::span<const std::string> Args)
           Position.Longitude, Position.Latitude, Position.Distance, RightAscension, Tenths / 36000,
           Tenths / 600 % 60, Tenths / 10 % 60, Tenths % 10, Position.Declination);
     // At a place: the topocentric altitude and azimuth of the centre, without refraction.
-    if (const std::optional<std::string> PlaceArgument = Parsed.Value("--place")) {
-        const horizon::TObserver Observer = ObserverOf(CommandPlace(PlaceArgument));
-        const rtl::Extended Altitude = Body == "sun" ? sun_horizon::SunTopocentric(Instant, Observer).Altitude
-                                                     : horizon::MoonTopocentric(Instant, Observer).Altitude;
-        const rtl::Extended Azimuth = Body == "sun" ? sun_horizon::SunTopocentric(Instant, Observer).Azimuth
-                                                    : horizon::MoonTopocentric(Instant, Observer).Azimuth;
+    if (Observer) {
+        const rtl::Extended Altitude = Body == "sun" ? sun_horizon::SunTopocentric(Instant, *Observer).Altitude
+                                                     : horizon::MoonTopocentric(Instant, *Observer).Altitude;
+        const rtl::Extended Azimuth = Body == "sun" ? sun_horizon::SunTopocentric(Instant, *Observer).Azimuth
+                                                    : horizon::MoonTopocentric(Instant, *Observer).Azimuth;
         Print("altitude:        %s deg (topocentric, of the centre, without refraction)\n"
               "azimuth:         %s deg (from north through east)\n",
               Fixed(Altitude, 4).c_str(), Fixed(Azimuth, 4).c_str());

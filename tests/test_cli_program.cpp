@@ -214,6 +214,10 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"position", "sun"}, "missing argument"},
         {{"position", "moon", "2000-1-1"}, "'2000-1-1'"},
         {{"position", "moon", "2000-01-01", "x"}, "'x'"},
+        // A bad place is found before the position is written: nothing on standard output.
+        {{"position", "moon", "2000-01-01", "--place", "+-55,37"}, "'+-55,37'"},
+        {{"position", "sun", "2000-01-01", "--place", "55,37 m"}, "'55,37 m'"},
+        {{"position", "moon", "now", "--place", "0,-180.0000001"}, "'0,-180.0000001'"},
     };
     for (const Case& c : Cases)
         ExpectUsageError(c.Args, c.Named);

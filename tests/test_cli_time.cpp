@@ -74,7 +74,8 @@ TEST(CliTime, TzNamesTheZoneWhereNoOptionDoes)
         {"MSK-3", {"events", "2026-12-24"}, 0, {Moscow}, {}},  // a POSIX rule
         {"America/New_York", {"events", "2026-12-23"}, 0, {"2026-12-23T20:28-05:00\tfull\t"}, {}},
         {"Europe/Moscow", {"events", "2026-12-24", "--tz", "UTC"}, 0, {"2026-12-24T01:28Z\tfull\t"}, {}},
-        {"Europe/Moscow", {"day", "2026-12-24"}, 0, {"date:         2026-12-24 (Europe/Moscow)\n", Moscow}, {}},
+        {"Europe/Moscow", {"day", "2026-12-24"}, 0,
+         {"date:         2026-12-24 (Europe/Moscow)\n", "event:        2026-12-24T04:28+03:00 Полнолуние"}, {}},
         {"Europe/Moscow", {"ics", "2026-12-24", "-o", "-"}, 0, {"SUMMARY:Полнолуние (суперлуние) 04:28"}, {}},
         // A TZ that names nothing: one line, where the zone is needed only.
         {"Mars/Olympus", {"events", "2026-12-24"}, 2, {}, {"unknown time zone in TZ='Mars/Olympus'", "--tz"}},
@@ -113,8 +114,9 @@ TEST(CliTime, AnInstantRoundedToTheMinuteStaysOnItsDay)
         {nullptr, {"events", "2016-07-26", "--tz", "Europe/London"}, 0, {Shown}, {}},
         {nullptr, {"events", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"last-quarter", "2016-07-27T00:00"}},
         {nullptr, {"events", "2016-07", "--tz", "Europe/London"}, 0, {Shown}, {}, {"2016-07-27T00:00"}},
-        {nullptr, {"day", "2016-07-26", "--tz", "Europe/London"}, 0, {"event:        " + Shown, "last-quarter ("}, {}},
-        {nullptr, {"day", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"last-quarter\t"}},
+        {nullptr, {"day", "2016-07-26", "--tz", "Europe/London"}, 0,
+         {"event:        2016-07-26T23:59+01:00 Последняя четверть, ", "phase:        Последняя четверть\n"}, {}},
+        {nullptr, {"day", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"Последняя четверть"}},
         {nullptr, {"ics", "2016-07-26", "-o", "-", "--tz", "Europe/London"}, 0,
          {"DTSTART;VALUE=DATE:20160726", "SUMMARY:Последняя четверть 23:59"}, {}},
         {nullptr, {"events", "2016-07-26", "--tz", "UTC"}, 0, {"2016-07-26T23:00Z\tlast-quarter\t"}, {}},
@@ -150,7 +152,7 @@ TEST(CliTime, TheEndsOfTheRangeAndTheDaysAZoneSkipped)
         {nullptr, {"events", "9999-12-29", "9999-12-31", "--tz", "UTC"}, 0,
          {"9999-12-29T11:18Z\tnew\t", "9999-12-30T09:58Z\tapogee\t"}, {}},
         {nullptr, {"events", "9999-12-30", "--tz", "UTC"}, 0, {"9999-12-30T09:58Z\tapogee\t"}, {}},
-        {nullptr, {"day", "9999-12-30", "--tz", "UTC"}, 0, {"phase:        waxing-crescent", "event:        9999-12-30T09:58Z"}, {}},
+        {nullptr, {"day", "9999-12-30", "--tz", "UTC"}, 0, {"phase:        Растущий серп", "event:        9999-12-30T09:58Z"}, {}},
         {nullptr, {"day", "9999-12-31", "--tz", "Etc/GMT+12"}, 0, {"date:         9999-12-31 (Etc/GMT+12)"}, {}},
         {nullptr, {"day", "0001-01-01", "--tz", "Etc/GMT-14"}, 0, {"date:         0001-01-01 (Etc/GMT-14)"}, {}},
         // Instants given with an offset lie in the years 0001..9999 in UT too.
