@@ -366,9 +366,22 @@ std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude)
            (Longitude < 0 ? "з. д." : "в. д.");
 }
 
+namespace {
+constexpr std::string_view CaptionPrefix = "Место наблюдения: ";
+}  // namespace
+
 std::string PlaceCaption(const places::TPlace& Place)
 {
-    return "Место наблюдения: " + Place.Name;
+    return std::string(CaptionPrefix) + Place.Name;
+}
+
+std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption)
+{
+    std::vector<TCaptionForm> Forms = {{Caption, CaptionPixelSize}};
+    if (Caption.size() > CaptionPrefix.size() && Caption.compare(0, CaptionPrefix.size(), CaptionPrefix) == 0)
+        for (int Size = CaptionPixelSize; Size >= SmallestCaptionPixelSize; --Size)
+            Forms.push_back({Caption.substr(CaptionPrefix.size()), Size});
+    return Forms;
 }
 
 std::string PlaceItem(const places::TPlace& Place)
