@@ -378,9 +378,16 @@ std::string PlaceCaption(const places::TPlace& Place)
 std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption)
 {
     std::vector<TCaptionForm> Forms = {{Caption, CaptionPixelSize}};
-    if (Caption.size() > CaptionPrefix.size() && Caption.compare(0, CaptionPrefix.size(), CaptionPrefix) == 0)
+    if (!(Caption.size() > CaptionPrefix.size() && Caption.compare(0, CaptionPrefix.size(), CaptionPrefix) == 0))
+        return Forms;
+    std::vector<std::string> Places = {Caption.substr(CaptionPrefix.size())};
+    const std::string& Place = Places.front();
+    if (Place.size() > LocalTimeNote.size() &&
+        Place.compare(Place.size() - LocalTimeNote.size(), LocalTimeNote.size(), LocalTimeNote) == 0)
+        Places.push_back(Place.substr(0, Place.size() - LocalTimeNote.size()));
+    for (const std::string& Each : Places)
         for (int Size = CaptionPixelSize; Size >= SmallestCaptionPixelSize; --Size)
-            Forms.push_back({Caption.substr(CaptionPrefix.size()), Size});
+            Forms.push_back({Each, Size});
     return Forms;
 }
 
