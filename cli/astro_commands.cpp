@@ -69,6 +69,10 @@ int RunMonth(std::span<const std::string> Args)
     }
     const std::vector<phases::TDayPicture> Days = phases::MonthPictures(Month.Year, Month.Month);
     if (Format == TFormat::Tsv) {
+        // The table names no civil day, but a zone given is checked all the same: a bad
+        // one is refused, never passed over.
+        if (const std::optional<std::string> Zone = Parsed.Value("--tz"))
+            (void)TTimeScale::FromOption(Zone, false);
         // The default table, byte for byte as it has always been.
         for (const phases::TDayPicture& Day : Days)
             Print("%04u-%02u-%02u\t%.9Lf\t%d\n", unsigned{Month.Year}, unsigned{Month.Month}, unsigned{Day.Day},
