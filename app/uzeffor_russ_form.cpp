@@ -649,8 +649,21 @@ void TForm1::SetPanelLines(const std::string& First, const std::string& Second)
 
 void TForm1::SetPlaceCaption(const std::string& Caption)
 {
+    // The first of the caption's forms that fits the label whole; past them all, the
+    // place at the smallest size, cut. The whole caption is the tooltip either way.
     const QString Text = FromUtf8(Caption);
-    label3->setText(QFontMetrics(label3->font()).elidedText(Text, Qt::ElideRight, label3->width()));
+    const std::vector<window_core::TCaptionForm> Forms = window_core::PlaceCaptionForms(Caption);
+    const window_core::TCaptionForm* Chosen = &Forms.back();
+    for (const window_core::TCaptionForm& Form : Forms) {
+        QFont Font = label3->font();
+        Font.setPixelSize(Form.PixelSize);
+        if (QFontMetrics(Font).horizontalAdvance(FromUtf8(Form.Text)) <= label3->width()) {
+            Chosen = &Form;
+            break;
+        }
+    }
+    SetPixelFont(label3, Chosen->PixelSize);
+    label3->setText(QFontMetrics(label3->font()).elidedText(FromUtf8(Chosen->Text), Qt::ElideRight, label3->width()));
     label3->setAccessibleName(Text);
     label3->setToolTip(Text);
 }

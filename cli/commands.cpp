@@ -123,15 +123,19 @@ std::span<const Command> Commands()
         "            (Pacific/Apia's 2011-12-30) is refused.\n" + std::string(CivilZoneDetails) +
         PlaceOption +
         "Prints the age at 12:00 TT and the picture as `month` does, the phase name, the lit\n"
-        "fraction, the distance, and the events of that civil day with their local times;\n"
-        "then at the place: the moonrise, transit (with the altitude) and moonset, or none\n"
-        "(and whether the Moon is up or down all day), the lunar days of the civil day, and\n"
-        "the eclipses of the day (a lunar eclipse from P1 to P4, a solar one from its first\n"
+        "fraction, the distance, the Moon's sign and constellation (and each change that\n"
+        "day), and the events of that civil day with their local times; then at the place:\n"
+        "the moonrise, transit (with the altitude) and moonset, or none (and whether the\n"
+        "Moon is up or down all day), the lunar days of the civil day, the Sun's rise, noon,\n"
+        "set and twilights, the night's dark sky, and the eclipses of the day (a lunar eclipse from P1 to P4, a solar one from its first\n"
         "to its last contact there, else its global P1 to P4) with their contacts and how\n"
         "they look from there: visible, partly visible or not, the phases of a lunar\n"
         "eclipse with the Moon up, and a solar eclipse's type and greatest magnitude seen\n"
         "with the Sun up.\n"
-        "--format json  the same as one JSON object (its keys in the manual page).\n";
+        "The text is for a reader: English labels, the names of phases, events, signs and\n"
+        "constellations in Russian as the window gives them.\n"
+        "--format json  the same as one JSON object, with the keys (its fields in the manual\n"
+        "            page).\n";
     // now and next: an instant of the place's zone, and the place.
     static const std::string InstantAtPlace =
         "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
@@ -140,8 +144,9 @@ std::span<const Command> Commands()
         "            its first instant: give the offset for the other.\n" +
         std::string(CivilZoneDetails) + PlaceOption;
     static const std::string NowDetails = InstantAtPlace +
-        "--format tsv|csv|json   tsv (default): one line of the fields below, csv with a\n"
-        "            header row, json one object: instant, moon_altitude_deg and\n"
+        "--format text|tsv|csv|json   text (default): labelled lines for a reader, as `day`\n"
+        "            gives them; tsv one line of the fields below, csv with a header row,\n"
+        "            json one object: instant, moon_altitude_deg and\n"
         "            moon_azimuth_deg (the topocentric Moon's centre, without refraction;\n"
         "            the azimuth from north through east), moon_up (its upper limb above a\n"
         "            sea-level horizon with 34' of refraction, as for moonrise),\n"
@@ -248,11 +253,15 @@ std::span<const Command> Commands()
          "            latitude and the axis's position angle P (as `now` gives them).\n",
          RunPosition},
         {"events", "FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json] [--only KINDS] [--place PLACE]",
-         "the principal phases, perigees, apogees and eclipses of a span, in order", EventsDetails, RunEvents},
+         "the principal phases, perigees, apogees and eclipses of a span, in order (and the Moon's sign "
+         "ingresses and constellation entries)",
+         EventsDetails, RunEvents},
         {"day", "[YYYY-MM-DD] [--tz ZONE|UTC] [--place PLACE] [--format text|json]",
-         "one day: age, picture, phase, lit fraction, distance, events, rise and set, lunar day", DayDetails,
+         "one day: age, picture, phase, lit fraction, distance, sign, constellation, events, rise and set, lunar "
+         "day, the Sun",
+         DayDetails,
          RunDay},
-        {"now", "[INSTANT] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]",
+        {"now", "[INSTANT] [--place PLACE] [--tz ZONE|UTC] [--format text|tsv|csv|json]",
          "the sky over a place now: the Moon's altitude and azimuth, the lunar day, the next rise and set, the Sun",
          NowDetails, RunNow},
         {"next", "[INSTANT] [--place PLACE] [--tz ZONE|UTC] [--only KINDS] [--format text|json]",

@@ -16,6 +16,7 @@
 
 #include "cli/args.h"
 #include "cli/event_commands.h"
+#include "cli/numbers.h"
 #include "cli/quote.h"
 #include "sky/day_sky.h"
 
@@ -289,6 +290,19 @@ std::string UtcSecondText(rtl::TDateTime Dynamical)
     return UtcText(std::llround(static_cast<long double>(Universal) * 86400.0L));
 }
 
+// The eclipse's type as the description's word, agreeing with «затмение».
+std::string_view TypeWord(eclipses::TEclipseType Type)
+{
+    switch (Type) {
+    case eclipses::TEclipseType::Penumbral: return "полутеневое";
+    case eclipses::TEclipseType::Partial: return "частное";
+    case eclipses::TEclipseType::Annular: return "кольцеобразное";
+    case eclipses::TEclipseType::Total: return "полное";
+    case eclipses::TEclipseType::Hybrid: return "гибридное";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string TIcsCalendar::Component(const std::string& Uid, const std::string& Start, const std::string& End,
@@ -331,7 +345,7 @@ std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
     // The instant to the second, in UT (RFC 5545's UTC), after the minute shown.
     const std::string Description = EventTitle(Phase) + ": " + Shown + " (" + FScale.Name() + "), " +
                                     UtcSecondText(Phase.Instant) + ", " +
-                                    std::to_string(std::llround(Phase.Distance)) + " km";
+                                    std::to_string(std::llround(Phase.Distance)) + " км";
     // The start, and an end past it: DTEND, or where that would be the year 10000 the
     // same length as DURATION.
     const TWhen At = When(FScale, FTimed, Phase.Instant, std::nullopt);
@@ -347,20 +361,22 @@ std::string TIcsCalendar::Eclipse(const eclipses::TEclipse& Eclipse) const
         std::string(eclipses::EclipseKey(Eclipse.Kind)) + "-" + std::to_string(Eclipse.Lunation) + "@lunacal.github.io";
     const std::string Shown = FScale.FormatInstant(Eclipse.Greatest);
     const std::string Summary = Name + " " + FScale.FormatTimeOfDay(Eclipse.Greatest);
-    char Magnitude[32];
-    std::snprintf(Magnitude, sizeof Magnitude, "%.4Lf", Eclipse.Magnitude);
+    // The magnitude with the decimal comma of Russian text.
+    std::string Magnitude = Fixed(Eclipse.Magnitude, 4);
+    std::replace(Magnitude.begin(), Magnitude.end(), '.', ',');
     const bool Lunar = Eclipse.Kind == eclipses::TEclipseKind::Lunar;
-    // A lunar eclipse's magnitude is the umbra's, negative for a penumbral eclipse.
+    // A lunar eclipse's magnitude is the umbra's (теневая фаза), negative for a penumbral
+    // eclipse.
     std::string Description = Name + ": " + Shown + " (" + FScale.Name() + "), " + UtcSecondText(Eclipse.Greatest) +
-                              ", " + std::string(eclipses::EclipseTypeKey(Eclipse.Type)) +
-                              (Lunar ? ", umbral magnitude " : ", magnitude ") + Magnitude;
+                              ", " + std::string(TypeWord(Eclipse.Type)) +
+                              (Lunar ? ", теневая фаза " : ", фаза ") + Magnitude;
     if (Lunar) {
         const std::pair<const char*, const std::optional<rtl::TDateTime>*> Contacts[] = {
             {"P1", &Eclipse.P1}, {"U1", &Eclipse.U1}, {"U2", &Eclipse.U2},
             {"U3", &Eclipse.U3}, {"U4", &Eclipse.U4}, {"P4", &Eclipse.P4}};
         for (const auto& [Contact, Instant] : Contacts)
             if (*Instant)
-                Description += std::string(Contact == std::string_view("P1") ? "; " : ", ") + Contact + " " +
+                Description += std::string(Contact == std::string_view("P1") ? "; контакты " : ", ") + Contact + " " +
                                FScale.FormatInstant(**Instant);
     }
     // How it is seen from the place, on a line of its own.

@@ -83,6 +83,12 @@ int Run(const std::vector<std::string>& Args)
             std::cout << "help\n";
             return cli::ExitOk;
         }
+        if (Args[1] == "help") {
+            std::cout << "Usage: lunacal-cli help [COMMAND]\n\n"
+                         "The commands with their summaries, or one command's help (as COMMAND --help).\n"
+                         "\nExit codes: 0 success, 2 bad usage.\n";
+            return cli::ExitOk;
+        }
         const cli::Command* Command = cli::FindCommand(Args[1]);
         if (Command == nullptr)
             throw cli::UsageError("unknown command " + cli::QuoteArgument(Args[1]) + " (try 'lunacal-cli --help')");

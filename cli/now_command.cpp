@@ -1,5 +1,6 @@
 #include "cli/now_command.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -23,11 +24,56 @@ void CheckSkyInstant(rtl::TDateTime Universal)
         throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
 }
 
+namespace {
+
+// The labelled lines a person reads, as `day` gives them: English labels and words,
+// the names of the phases in Russian as the window gives them; the keys are in tsv, csv
+// and json.
+std::string NowText(const day_sky::TSkyNow& Sky, const TTimeScale& Scale, const places::TPlace& Place)
+{
+    std::string Text;
+    const auto Line = [&Text](std::string_view Label, const std::string& Value) {
+        Text.append(Label);
+        Text.append(Value);
+        Text.push_back('\n');
+    };
+    const auto Words = [](std::string_view Key) {
+        std::string Spaced(Key);
+        std::replace(Spaced.begin(), Spaced.end(), '-', ' ');
+        return Spaced;
+    };
+    Line("instant:      ", Scale.FormatInstant(Sky.Instant) + " (" + Scale.Name() + ")");
+    Line("place:        ", PlaceText(Place));
+    Line("moon:         ", "altitude " + Fixed(Sky.Moon.Altitude, 1) + "°, azimuth " + Fixed(Sky.Moon.Azimuth, 1) + "°, " +
+                               (Sky.MoonUp ? "up" : "down"));
+    Line("phase:        ", std::string(events::PhaseName(Sky.Phase)) + ", " + Fixed(Sky.Lit.Fraction * 100, 1) +
+                               " % lit, age " + Fixed(Sky.Age, 3) + " days");
+    if (Sky.LunarDay.Number > 0)
+        Line("lunar day:    ", std::to_string(Sky.LunarDay.Number) + " from " + Scale.FormatInstant(Sky.LunarDay.Begin));
+    Line("next moonrise: ", Sky.NextMoonrise ? Scale.FormatInstant(Sky.NextMoonrise->Instant) : std::string("none"));
+    Line("next moonset: ", Sky.NextMoonset ? Scale.FormatInstant(Sky.NextMoonset->Instant) : std::string("none"));
+    Line("next phase:   ", Scale.FormatInstant(Sky.NextPhase.Instant) + " " +
+                               std::string(events::EventName(Sky.NextPhase.Kind)));
+    Line("moon's disc:  ", "bright limb " + Fixed(Sky.Orientation.BrightLimbAngle, 2) + "° (chi), parallactic " +
+                               Fixed(Sky.Orientation.ParallacticAngle, 2) + "° (q), libration l " +
+                               Fixed(Sky.Orientation.Libration.Longitude, 3) + "°, b " +
+                               Fixed(Sky.Orientation.Libration.Latitude, 3) + "°, axis " +
+                               Fixed(Sky.Orientation.Libration.AxisAngle, 3) + "° (P)");
+    Line("sun:          ", "altitude " + Fixed(Sky.Sun.Altitude, 1) + "°, azimuth " + Fixed(Sky.Sun.Azimuth, 1) + "°, " +
+                               Words(sun_horizon::SunStateKey(Sky.SunState)));
+    return Text;
+}
+
+}  // namespace
+
 int RunNow(std::span<const std::string> Args)
 {
     const TParsedArguments Parsed = ParseOptions(Args, {"--place", "--tz", "--format"});
     ExpectPositional(Parsed, 0, 1, "");
-    const TFormat Format = ParseFormat(Parsed.Value("--format"));
+    // Labelled text unless a format for scripts is asked for.
+    const std::optional<std::string> FormatName = Parsed.Value("--format");
+    const bool Text = !FormatName || *FormatName == "text";
+    const TFormat Format = ParseFormat(Text ? std::nullopt : FormatName, "text, tsv, csv or json");
     const places::TPlace Place = CommandPlace(Parsed.Value("--place"));
     const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
     const rtl::TDateTime Universal =
@@ -64,7 +110,9 @@ int RunNow(std::span<const std::string> Args)
         {"moon_libration_lat_deg", {Fixed(Sky.Orientation.Libration.Latitude, 3), false}},
         {"moon_axis_angle_deg", {Fixed(Sky.Orientation.Libration.AxisAngle, 3), false}},
     };
-    if (Format == TFormat::Json) {
+    if (Text) {
+        std::cout << NowText(Sky, Scale, Place);
+    } else if (Format == TFormat::Json) {
         TJsonObject Object;
         for (const auto& [Key, Field] : Fields)
             Object.Add(Key, Field);

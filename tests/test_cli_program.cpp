@@ -228,6 +228,7 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"month", "17-11"}, "'17-11'"},
         {{"month", "2017-11-01"}, "'2017-11-01'"},
         {{"month", "2017-11", "2017-12"}, "'2017-12'"},
+        {{"month", "2017-11", "--tz", "Mars/Olympus"}, "Mars/Olympus"},
         {{"age", "2017-02-29"}, "'2017-02-29'"},
         {{"age", "2017-03-28T24:00"}, "'2017-03-28T24:00'"},
         {{"age", "2017-03-28 12:00"}, "'2017-03-28 12:00'"},
@@ -238,6 +239,10 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"position", "sun"}, "missing argument"},
         {{"position", "moon", "2000-1-1"}, "'2000-1-1'"},
         {{"position", "moon", "2000-01-01", "x"}, "'x'"},
+        // A bad place is found before the position is written: nothing on standard output.
+        {{"position", "moon", "2000-01-01", "--place", "+-55,37"}, "'+-55,37'"},
+        {{"position", "sun", "2000-01-01", "--place", "55,37 m"}, "'55,37 m'"},
+        {{"position", "moon", "now", "--place", "0,-180.0000001"}, "'0,-180.0000001'"},
     };
     for (const Case& c : Cases)
         ExpectUsageError(c.Args, c.Named);

@@ -472,6 +472,19 @@ TEST(WindowCore, ThePlacesTexts)
     EXPECT_FALSE(window_core::TypedPlace("").Place.has_value());
     const places::TPlace Moscow = places::ZonePlace("Europe/Moscow").value();
     EXPECT_EQ(window_core::PlaceCaption(Moscow), "Место наблюдения: Москва");
+    // The forms a caption may be shown in: whole, then the place alone, then its name
+    // alone, each smaller and smaller.
+    const std::vector<window_core::TCaptionForm> Forms =
+        window_core::PlaceCaptionForms("Место наблюдения: Новосибирск, время местное");
+    ASSERT_EQ(Forms.size(), 7u);
+    EXPECT_EQ(Forms[0].Text, "Место наблюдения: Новосибирск, время местное");
+    EXPECT_EQ(Forms[0].PixelSize, 10);
+    for (std::size_t i = 1; i < Forms.size(); ++i) {
+        EXPECT_EQ(Forms[i].Text, i < 4 ? "Новосибирск, время местное" : "Новосибирск");
+        EXPECT_EQ(Forms[i].PixelSize, 10 - static_cast<int>((i - 1) % 3));
+    }
+    EXPECT_EQ(window_core::PlaceCaptionForms("Место наблюдения: Москва").size(), 4u);
+    EXPECT_EQ(window_core::PlaceCaptionForms("Москва").size(), 1u);
     EXPECT_EQ(window_core::ZoneCityButton(Moscow), "Город часового пояса: Москва");
     EXPECT_EQ(window_core::PlaceItem(Moscow).rfind("Москва — Россия · 55,75", 0), 0u) << window_core::PlaceItem(Moscow);
     EXPECT_EQ(window_core::SkyPlaceOf(Moscow).Name, "Москва");

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
 #include "civil/iana_zone.h"
+#include "hang_guard.h"
 #include "page_render.h"
 #include "places/place_search.h"
 
@@ -89,7 +91,7 @@ TEST_F(WindowPlace, TheDialogListsTheMatchesAsOneTypes)
     TPlaceDialog Dialog(ZoneCity, Search);
     Dialog.show();
     Type(Dialog.SearchEdit, QStringLiteral("Моск"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Matches->count() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Matches->count() > 0; }, HangGuardMs));
     ASSERT_GT(Dialog.Matches->count(), 0);
     EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Москва — "))) << Dialog.Matches->item(0)->text().toStdString();
     EXPECT_EQ(Dialog.Matches->currentRow(), 0);
@@ -164,8 +166,7 @@ TEST_F(WindowPlace, TheWindowsPlaceIsShownAndRemembered)
         EXPECT_GE(Form.label4->geometry().top(), Form.label2->geometry().bottom()) << "under the phases";
         Form.show();
         QApplication::processEvents();
-        for (int i = 0; i < 100 && Form.label4->text().isEmpty(); ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return !Form.label4->text().isEmpty(); }, HangGuardMs);
         EXPECT_TRUE(Form.label4->text().startsWith(QStringLiteral("Сейчас Луна "))) << Form.label4->text().toStdString();
         // The eclipse of the 3rd in the panel and the page's description.
         Form.UpdateMonthTexts();
@@ -181,6 +182,10 @@ TEST_F(WindowPlace, TheWindowsPlaceIsShownAndRemembered)
         Form.SetPlace(Novosibirsk);
         EXPECT_TRUE(Form.PlaceChosen());
         EXPECT_EQ(Form.label3->accessibleName(), QStringLiteral("Место наблюдения: Новосибирск, время местное"));
+        // Too long for the label whole: the place alone, not cut; the whole in the tooltip.
+        EXPECT_EQ(Form.label3->text(), QStringLiteral("Новосибирск, время местное"));
+        EXPECT_EQ(Form.label3->toolTip(), QStringLiteral("Место наблюдения: Новосибирск, время местное"));
+        EXPECT_LE(QFontMetrics(Form.label3->font()).horizontalAdvance(Form.label3->text()), Form.label3->width());
         const auto Local = civil::TIanaZone::Named("Asia/Novosibirsk");
         EXPECT_EQ(Form.DayToolTip(3).toStdString(),
                   day_details::TMonthDetails(2026, 3, *Local, window_core::SkyPlaceOf(Novosibirsk)).DayText(3) +
@@ -227,7 +232,7 @@ TEST_F(WindowPlace, ASettingThatCannotBeSavedIsSaidOnce)
     TForm1 Form(TForm1::TStart{civil::TIanaZone::Named("Europe/Moscow"), QDate(2026, 12, 24)});
     Form.show();
     Form.SetPlace(places::ZonePlace("Asia/Novosibirsk").value());
-    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, HangGuardMs));
     QMessageBox* Box = nullptr;
     for (QWidget* Widget : QApplication::topLevelWidgets())
         if (auto* Found = qobject_cast<QMessageBox*>(Widget))

@@ -378,9 +378,29 @@ std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude)
            (Longitude < 0 ? "з. д." : "в. д.");
 }
 
+namespace {
+constexpr std::string_view CaptionPrefix = "Место наблюдения: ";
+}  // namespace
+
 std::string PlaceCaption(const places::TPlace& Place)
 {
-    return "Место наблюдения: " + Place.Name;
+    return std::string(CaptionPrefix) + Place.Name;
+}
+
+std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption)
+{
+    std::vector<TCaptionForm> Forms = {{Caption, CaptionPixelSize}};
+    if (!(Caption.size() > CaptionPrefix.size() && Caption.compare(0, CaptionPrefix.size(), CaptionPrefix) == 0))
+        return Forms;
+    std::vector<std::string> Places = {Caption.substr(CaptionPrefix.size())};
+    const std::string& Place = Places.front();
+    if (Place.size() > LocalTimeNote.size() &&
+        Place.compare(Place.size() - LocalTimeNote.size(), LocalTimeNote.size(), LocalTimeNote) == 0)
+        Places.push_back(Place.substr(0, Place.size() - LocalTimeNote.size()));
+    for (const std::string& Each : Places)
+        for (int Size = CaptionPixelSize; Size >= SmallestCaptionPixelSize; --Size)
+            Forms.push_back({Each, Size});
+    return Forms;
 }
 
 std::string PlaceItem(const places::TPlace& Place)

@@ -261,6 +261,22 @@ std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude);
 // "Место наблюдения: Москва": the panel's caption of the place, and its accessible name.
 std::string PlaceCaption(const places::TPlace& Place);
 
+// What the caption adds for a place in another zone than the system's: the times shown
+// are its own (each day's tooltip says the offset).
+inline constexpr std::string_view LocalTimeNote = ", время местное";
+
+// The forms the caption is shown in, the first that fits the label's width: the whole
+// caption at the label's size, then the place alone ("Новосибирск, время местное"), then
+// its name alone ("Новосибирск"), each at that size and smaller ones down to the
+// smallest; only a name too long for all of them is cut, and the whole caption is
+// always the label's tooltip and accessible name.
+struct TCaptionForm {
+    std::string Text;
+    int PixelSize;
+};
+inline constexpr int CaptionPixelSize = 10, SmallestCaptionPixelSize = 8;
+std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption);
+
 // A match in the dialog's list: "Москва — Москва, Россия · 55,7558° с. ш., 37,6173° в. д."
 // (the name, then the region and the country where known, then the coordinates).
 std::string PlaceItem(const places::TPlace& Place);

@@ -417,7 +417,7 @@ std::string TWindowPresenter::PlaceCaption() const
 {
     std::string Caption = window_core::PlaceCaption(FCore.Place());
     if (FPlaceZone)
-        Caption += ", время местное";
+        Caption += window_core::LocalTimeNote;
     return Caption;
 }
 

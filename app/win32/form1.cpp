@@ -166,6 +166,8 @@ TForm1::~TForm1()
     DeleteObject(FPanelFont);
     DeleteObject(FLabelFont);
     DeleteObject(FPhaseFont);
+    for (const auto& [Size, Font] : FCaptionFonts)
+        DeleteObject(Font);
     DeleteObject(FPanelBrush);
 }
 
@@ -295,8 +297,36 @@ void TForm1::SetPanelLines(const std::string& First, const std::string& Second)
 
 void TForm1::SetPlaceCaption(const std::string& Caption)
 {
+    // The first of the caption's forms that fits the label whole; past them all, the
+    // place at the smallest size, cut by the label's ellipsis. The whole caption is the
+    // tooltip either way.
     const std::wstring Text = Wide(Caption);
-    SetWindowTextW(FLabel3, Text.c_str());
+    const std::vector<window_core::TCaptionForm> Forms = window_core::PlaceCaptionForms(Caption);
+    const window_core::TCaptionForm* Chosen = &Forms.back();
+    HFONT ChosenFont = FPhaseFont;
+    if (HDC DC = GetDC(FLabel3)) {
+        for (const window_core::TCaptionForm& Form : Forms) {
+            HFONT Font = FPhaseFont;
+            if (Form.PixelSize != window_core::CaptionPixelSize) {
+                HFONT& Made = FCaptionFonts[Form.PixelSize];
+                if (!Made)
+                    Made = MakeFont("Verdana", -Form.PixelSize, DEFAULT_CHARSET);
+                Font = Made;
+            }
+            const std::wstring Shown = Wide(Form.Text);
+            HGDIOBJ Previous = SelectObject(DC, Font);
+            SIZE Extent{};
+            const bool Measured = GetTextExtentPoint32W(DC, Shown.c_str(), static_cast<int>(Shown.size()), &Extent);
+            SelectObject(DC, Previous);
+            Chosen = &Form;
+            ChosenFont = Font;
+            if (Measured && Extent.cx <= PlaceWidth)
+                break;
+        }
+        ReleaseDC(FLabel3, DC);
+    }
+    SendMessageW(FLabel3, WM_SETFONT, reinterpret_cast<WPARAM>(ChosenFont), FALSE);
+    SetWindowTextW(FLabel3, Wide(Chosen->Text).c_str());
     if (FCaptionTip) {
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;

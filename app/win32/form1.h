@@ -16,6 +16,7 @@
 // (civil/windows_named_zone.h).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,9 @@ private:
     HWND FCaptionTip = nullptr; // the place's whole caption, where the panel cuts it
     HWND FDayTip = nullptr;     // the selected day's details, at its cell, from the keyboard
     HFONT FPhaseFont = nullptr;
+    // The place's caption at the sizes below the labels' 10 pixels it may take to fit
+    // (window_core::PlaceCaptionForms), made when first needed.
+    std::map<int, HFONT> FCaptionFonts;
     std::unique_ptr<vcl::TBitmap> Fimage1;
     std::unique_ptr<vcl::TBitmap> FSheet;  // image1, each picture turned for the southern view
     bool FSheetSouthern = false;

@@ -318,6 +318,13 @@ if poll 60 has_end_dialog; then
     else
       fail "the panel names '$place' after Novosibirsk was chosen"
     fi
+    # Too long for the label whole: the place alone, whole (the full caption its tooltip).
+    shown=$(sed -n 's/^place-shown //p' "$work/probe3.txt")
+    if [ "$shown" = "Новосибирск, время местное" ]; then
+      pass "the caption shows the place whole: $shown"
+    else
+      fail "the caption shows '$shown' for '$place'"
+    fi
     # The place as the registry keeps it, to the digit.
     chosen_place="$(reg_value PlaceLatitude),$(reg_value PlaceLongitude),$(reg_value PlaceHeight)"
     chosen_zone=Asia/Novosibirsk chosen_line="время местное, UTC+7"
@@ -511,13 +518,18 @@ probed_at() {
 # time from 8 March 02:00, winter time from 1 November 02:00.
 ny_lat=40.7143 ny_lon=-74.006
 place_in_registry "New York" "$ny_lat" "$ny_lon" America/New_York
-# rise_line DATE: the tooltip's line of rise and set as lunacal-cli's times write it.
+# rise_line DATE: the tooltip's line of rise and set as lunacal-cli's times write it: the
+# rises and sets in the order they come, then the one the day lacks.
 rise_line() {
-  local day rises sets
+  local day line="" time kind
   day=$("$cli" day "$1" --place "$ny_lat,$ny_lon" --tz America/New_York)
-  rises=$(sed -n 's/^moonrise: *[0-9-]*T\([0-9:]*\)[-+].*/\1/p' <<<"$day" | paste -sd, - | sed 's/,/, /g')
-  sets=$(sed -n 's/^moonset: *[0-9-]*T\([0-9:]*\)[-+].*/\1/p' <<<"$day" | paste -sd, - | sed 's/,/, /g')
-  echo "$([ -n "$rises" ] && echo "Восход $rises" || echo "Луна не восходит") · $([ -n "$sets" ] && echo "Заход $sets" || echo "Луна не заходит")"
+  while read -r time kind; do
+    [ -n "$kind" ] || continue
+    line+="${line:+ · }$([ "$kind" = moonrise ] && echo Восход || echo Заход) $time"
+  done < <(sed -n 's/^\(moonrise\|moonset\): *[0-9-]*T\([0-9:]*\)[-+].*/\2 \1/p' <<<"$day" | sort)
+  grep -q '^moonrise: *[0-9]' <<<"$day" || line+="${line:+ · }Луна не восходит"
+  grep -q '^moonset: *[0-9]' <<<"$day" || line+="${line:+ · }Луна не заходит"
+  echo "$line"
 }
 # Each month with its days and their offsets at noon: the day of the change has the new
 # one already.
@@ -535,7 +547,7 @@ for change in "2026-03 7 UTC−5 8 UTC−4" "2026-11 1 UTC−5 2 UTC−5"; do
       tip=$(sed -n "s/^tip $((first + d - 1)) //p" "$work/ny-$month.txt")
       date=$(printf '%s-%02d' "$month" "$d")
       want=$(rise_line "$date")
-      got=$(tr '|' '\n' <<<"$tip" | grep -E '^(Восход|Луна не восходит)' || true)
+      got=$(tr '|' '\n' <<<"$tip" | grep -E '^(Восход|Заход|Луна не восходит|Луна не заходит) ' || true)
       if [ "$got" = "$want" ]; then
         pass "New York, $date: the tooltip's '$got' is lunacal-cli's, America/New_York"
       else
