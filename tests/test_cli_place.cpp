@@ -1,5 +1,5 @@
-// lunacal-cli place as a user runs it: the default place, coordinates, a search by name
-// (skipped where libgeonames0 is not installed), and bad places.
+// lunacal-cli place as a user runs it: the default place, coordinates, a search by name,
+// and bad places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +20,6 @@ std::size_t Count(const std::string& Text, char c)
     return static_cast<std::size_t>(std::count(Text.begin(), Text.end(), c));
 }
 
-// A search's result, or a skip where the search library is missing (exit code 1 and a
-// line naming the package).
-#define SEARCH_OR_SKIP(Result)                                                                        \
-    if (Result.ExitCode == 1 && Result.Err.find("libgeonames0") != std::string::npos)                 \
-        GTEST_SKIP() << Result.Err;
 
 }  // namespace
 
@@ -62,27 +57,31 @@ TEST(CliPlace, CoordinatesInEachFormat)
 
 TEST(CliPlace, ANameGivesItsMatchesBestFirst)
 {
-    // GeoNames' Moscow, through Debian's libgeonames 0.3.0: the program's output kept to
-    // catch a change.
+    // GeoNames' Moscow at the location tzdata gives its zone (the default place's): the
+    // program's output kept to catch a change.
     const ProgramResult Russian = Cli({"place", "Москва"});
-    SEARCH_OR_SKIP(Russian);
     ASSERT_EQ(Russian.ExitCode, 0) << Russian.Err;
     EXPECT_EQ(Russian.Err, "");
-    EXPECT_EQ(Russian.Out.rfind("Москва\tМосква\tРоссия\t55.7522\t37.6156\tEurope/Moscow\tGeoNames", 0), 0u)
+    EXPECT_EQ(Russian.Out.rfind("Москва\tМосква\tРоссия\t55.7558\t37.6178\tEurope/Moscow\tGeoNames (cities1000), "
+                                "population 10381222; the location tzdata gives Europe/Moscow\n",
+                                0),
+              0u)
         << Russian.Out;
     EXPECT_GE(Count(Russian.Out, '\n'), 2u);  // and Moscow, Idaho
-    EXPECT_EQ(Cli({"place", "Moscow"}).Out, Russian.Out);
+    const std::string English = Cli({"place", "Moscow"}).Out;
+    EXPECT_EQ(English.substr(0, English.find('\n')), Russian.Out.substr(0, Russian.Out.find('\n')));
     const ProgramResult Novosibirsk = Cli({"place", "Novosibirsk", "--format", "json"});
     ASSERT_EQ(Novosibirsk.ExitCode, 0) << Novosibirsk.Err;
     EXPECT_NE(Novosibirsk.Out.find("{\"name\": \"Новосибирск\", \"region\": \"Новосибирская область\", "
-                                   "\"country\": \"Россия\", \"latitude\": 55.041500, \"longitude\": 82.934600, "
+                                   "\"country\": \"Россия\", \"latitude\": 55.033333, \"longitude\": 82.916667, "
                                    "\"zone\": \"Asia/Novosibirsk\""),
               std::string::npos)
         << Novosibirsk.Out;
     const ProgramResult Nothing = Cli({"place", "Xyzzyqwv"});
     EXPECT_EQ(Nothing.ExitCode, 2);
     EXPECT_EQ(Nothing.Out, "");
-    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name\n");
+    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name (coordinates work too: LAT,LON, "
+                           "e.g. 55.7558,37.6173)\n");
 }
 
 // A height that rounds to zero from below is 0.0, never -0.0.
