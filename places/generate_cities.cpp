@@ -30,6 +30,7 @@
 
 #include "places/city_index.h"
 #include "places/name_fold.h"
+#include "places/text_fields.h"
 #include "places/zone_tables.h"
 
 namespace {
@@ -38,19 +39,6 @@ namespace {
 {
     std::cerr << "generate_cities: " << Why << "; no index written\n";
     std::exit(1);
-}
-
-std::vector<std::string> Split(const std::string& Line, char Separator)
-{
-    std::vector<std::string> Fields;
-    std::size_t Start = 0;
-    for (;;) {
-        const std::size_t End = Line.find(Separator, Start);
-        Fields.push_back(Line.substr(Start, End == std::string::npos ? std::string::npos : End - Start));
-        if (End == std::string::npos)
-            return Fields;
-        Start = End + 1;
-    }
 }
 
 // The data lines of a committed table (comments and blank lines skipped).
@@ -64,7 +52,7 @@ std::vector<std::vector<std::string>> ReadTable(const std::filesystem::path& Pat
     while (std::getline(In, Line)) {
         if (Line.empty() || Line[0] == '#')
             continue;
-        Rows.push_back(Split(Line, '\t'));
+        Rows.push_back(places::SplitFields(Line, '\t'));
         if (Rows.back().size() < MinFields)
             Fail(Path.string() + ": a line of " + std::to_string(Rows.back().size()) + " fields");
     }
@@ -230,6 +218,29 @@ std::string ShortName(const std::string& Name, const std::string& Short)
     return !Lower || Name.find('(') != std::string::npos ? Short : Name;
 }
 
+// Numbers given to names in the order they first come, at most Max of them.
+class TNumbering {
+public:
+    TNumbering(std::size_t Max, const char* What) : FMax(Max), FWhat(What) {}
+
+    std::uint32_t operator()(const std::string& Name)
+    {
+        const auto [At, New] = FNumbers.emplace(Name, static_cast<std::uint32_t>(FNames.size()));
+        if (New)
+            FNames.push_back(Name);
+        if (FNames.size() > FMax)
+            Fail(std::string("more than ") + std::to_string(FMax) + " " + FWhat);
+        return At->second;
+    }
+    const std::vector<std::string>& Names() const { return FNames; }
+
+private:
+    std::size_t FMax;
+    const char* FWhat;
+    std::map<std::string, std::uint32_t> FNumbers;
+    std::vector<std::string> FNames;
+};
+
 // A C++ string literal of arbitrary bytes, in lines.
 void WriteBytes(std::ostream& Out, const char* Name, const std::string& Bytes)
 {
@@ -290,16 +301,7 @@ int main(int argc, char** argv)
     const auto EnTerritories = ReadTerritories(Cldr / "common" / "main" / "en.xml");
     if (RuTerritories.empty() || EnTerritories.empty())
         Fail("no territories in " + (Cldr / "common" / "main").string() + "/ru.xml, en.xml");
-    std::vector<std::string> CountryCodes;
-    std::map<std::string, std::uint32_t> CountryOf;
-    const auto Country = [&](const std::string& Code) {
-        const auto [At, New] = CountryOf.emplace(Code, static_cast<std::uint32_t>(CountryCodes.size()));
-        if (New)
-            CountryCodes.push_back(Code);
-        if (CountryCodes.size() > 255)
-            Fail("more than 255 countries");
-        return At->second;
-    };
+    TNumbering Country(255, "countries");
 
     // The regions.
     std::vector<std::vector<std::string>> RegionRows = ReadTable(argv[2], 3);
@@ -310,17 +312,10 @@ int main(int argc, char** argv)
         Fail("too many regions");
 
     // The zones: each place's canonical zone (tzdata's links followed).
-    std::vector<std::string> ZoneNames;
-    std::map<std::string, std::uint32_t> ZoneOf;
+    TNumbering Zones(1023, "zones");
     const auto ZoneNumber = [&](const std::string& Zone) {
         const auto* Row = FindZone(Zone);
-        const std::string Canonical = Row != nullptr ? Row->Principal : Zone;
-        const auto [At, New] = ZoneOf.emplace(Canonical, static_cast<std::uint32_t>(ZoneNames.size()));
-        if (New)
-            ZoneNames.push_back(Canonical);
-        if (ZoneNames.size() > 1023)
-            Fail("more than 1023 zones");
-        return At->second;
+        return Zones(Row != nullptr ? Row->Principal : Zone);
     };
 
     // The places and their keys.
@@ -503,7 +498,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<std::uint32_t>> Index;
     for (std::size_t i = 0; i < Cities.size(); ++i)
         for (const std::string& k : Keys[i]) {
-            const std::vector<std::string> Words = Split(k, ' ');
+            const std::vector<std::string> Words = places::SplitFields(k, ' ');
             for (std::size_t w = 0; w < Words.size(); ++w) {
                 std::string Joined;
                 for (std::size_t j = w; j < Words.size(); ++j)
@@ -554,8 +549,8 @@ int main(int argc, char** argv)
     }
     // The names of the countries a query may end with.
     std::map<std::string, std::uint32_t> CountryKeys;
-    for (std::size_t n = 0; n < CountryCodes.size(); ++n) {
-        const std::string& Code = CountryCodes[n];
+    for (std::size_t n = 0; n < Country.Names().size(); ++n) {
+        const std::string& Code = Country.Names()[n];
         std::vector<std::string> Names = {Code};
         for (const auto* Territories : {&RuTerritories, &EnTerritories})
             if (const auto Found = Territories->find(Code); Found != Territories->end()) {
@@ -586,7 +581,7 @@ int main(int argc, char** argv)
         Out << "  {" << Literal(r[1].empty() ? r[2] : r[1]) << ", " << Literal(r[2]) << "},\n";
     Out << "  {\"\", \"\"}};\nconst std::size_t RegionCount = " << RegionRows.size() << ";\n\n"
         << "const TCountry Countries[] = {\n";
-    for (const std::string& Code : CountryCodes) {
+    for (const std::string& Code : Country.Names()) {
         std::string Ru = Code, En = Code;
         if (const auto Found = RuTerritories.find(Code); Found != RuTerritories.end())
             Ru = ShortName(Found->second.first, Found->second.second);
@@ -594,11 +589,11 @@ int main(int argc, char** argv)
             En = Found->second.first;
         Out << "  {" << Literal(Code) << ", " << Literal(Ru) << ", " << Literal(En) << "},\n";
     }
-    Out << "};\nconst std::size_t CountryCount = " << CountryCodes.size() << ";\n\n"
+    Out << "};\nconst std::size_t CountryCount = " << Country.Names().size() << ";\n\n"
         << "const char* const Zones[] = {\n";
-    for (const std::string& z : ZoneNames)
+    for (const std::string& z : Zones.Names())
         Out << "  " << Literal(z) << ",\n";
-    Out << "};\nconst std::size_t ZoneCount = " << ZoneNames.size() << ";\n\n"
+    Out << "};\nconst std::size_t ZoneCount = " << Zones.Names().size() << ";\n\n"
         << "const TCountryName CountryNames[] = {\n";
     for (const auto& [k, n] : CountryKeys)
         Out << "  {" << Literal(k) << ", " << n << "},\n";

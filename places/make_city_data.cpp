@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "places/name_fold.h"
+#include "places/text_fields.h"
 
 namespace {
 
@@ -47,19 +48,6 @@ namespace {
 {
     std::cerr << "make_city_data: " << Why << "; nothing written\n";
     std::exit(1);
-}
-
-std::vector<std::string> Split(const std::string& Line, char Separator)
-{
-    std::vector<std::string> Fields;
-    std::size_t Start = 0;
-    for (;;) {
-        const std::size_t End = Line.find(Separator, Start);
-        Fields.push_back(Line.substr(Start, End == std::string::npos ? std::string::npos : End - Start));
-        if (End == std::string::npos)
-            return Fields;
-        Start = End + 1;
-    }
 }
 
 struct TCity {
@@ -325,7 +313,7 @@ int main(int argc, char** argv)
             Fail(std::string("cannot read ") + argv[1]);
         std::string Line;
         while (std::getline(In, Line)) {
-            const std::vector<std::string> f = Split(Line, '\t');
+            const std::vector<std::string> f = places::SplitFields(Line, '\t');
             if (f.size() < 19)
                 Fail(std::string(argv[1]) + ": a line of " + std::to_string(f.size()) + " fields, not GeoNames' 19");
             TCity c;
@@ -338,7 +326,7 @@ int main(int argc, char** argv)
             c.Population = static_cast<std::uint32_t>(std::strtoul(f[14].c_str(), nullptr, 10));
             c.Zone = f[17];
             c.Names.push_back(f[2]);
-            for (const std::string& a : Split(f[3], ','))
+            for (const std::string& a : places::SplitFields(f[3], ','))
                 c.Names.push_back(a);
             Seen.insert(c.Id);
             Cities.push_back(std::move(c));
