@@ -33,9 +33,9 @@ constexpr std::string_view ZoneDetails =
 // day and ics name civil days: TT has none here.
 constexpr std::string_view CivilZoneDetails =
     "--tz ZONE   an IANA time zone (Europe/Moscow), a place's name for its zone\n"
-    "            (Новосибирск), or UTC; default: the system's zone (TZ, else\n"
-    "            /etc/localtime). UT = TT - Delta T, where Delta T (about 69 s in 2025)\n"
-    "            is the published spline of the Earth's rotation.\n";
+    "            (Новосибирск), or UTC; default: the system's zone\n"
+    "            (TZ, else /etc/localtime). UT = TT - Delta T, where Delta T (about 69 s\n"
+    "            in 2025) is the published spline of the Earth's rotation.\n";
 
 }  // namespace
 
