@@ -350,25 +350,33 @@ TPlace PlaceOf(std::uint32_t Number, bool Near)
     return Place;
 }
 
-// Every place the query's name matches, with its class, kept to those Where holds.
-TFound Match(const TQuery& Query)
+// Every place the query's name matches, with its class. Where Enough places match by a
+// real name (and no ", WHERE" will thin them out), the transliterated and the near
+// matches, which rank below them all, are not looked for.
+TFound Match(const TQuery& Query, std::size_t Enough)
 {
     TFound Found;
     const std::u16string Folded = FoldedKey(Query.Name);
     if (Folded.empty())
         return Found;
     MatchBeginning(Utf8(Folded), 0, 2, false, Found);
+    const bool Thinned = !Query.Where.empty();
+    if (!Thinned && Found.Cities().size() >= Enough)
+        return Found;
     if (HasCyrillic(Query.Name)) {
-        for (const bool InitialYe : {true, false})
-            MatchBeginning(Utf8(FoldedKey(RomanizedRussian(Query.Name, InitialYe))), 4, 5, true, Found);
+        std::string Before;
+        for (const bool InitialYe : {true, false}) {
+            std::string Read = Utf8(FoldedKey(RomanizedRussian(Query.Name, InitialYe)));
+            if (Read != Before)
+                MatchBeginning(Read, 4, 5, true, Found);
+            Before = std::move(Read);
+        }
     }
-    const auto Exact = [&] {
-        return std::any_of(Found.Cities().begin(), Found.Cities().end(), [&](std::uint32_t c) {
-            const std::uint8_t k = Found.ClassOf(c);
-            return k <= 1 || k == 4;
-        });
-    };
-    if (!Exact())
+    const bool Exact = std::any_of(Found.Cities().begin(), Found.Cities().end(), [&](std::uint32_t c) {
+        const std::uint8_t k = Found.ClassOf(c);
+        return k <= 1 || k == 4;
+    });
+    if (!Exact && (Thinned || Found.Cities().size() < Enough))
         MatchNear(NearKeys(Folded), Found);
     return Found;
 }
@@ -385,7 +393,7 @@ std::vector<TPlace> SearchPlaces(std::string_view Query, std::size_t Limit, std:
     const TQuery Parts = SplitQuery(CheckedQuery(Query));
     if (Limit == 0)
         return {};
-    const TFound Found = Match(Parts);
+    const TFound Found = Match(Parts, Limit);
     const std::optional<TWhere> Where = Parts.Where.empty() ? std::nullopt : std::optional<TWhere>(TWhere(Parts.Where));
 
     struct TRanked {
