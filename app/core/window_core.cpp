@@ -226,7 +226,7 @@ TAboutText About(std::string_view Version)
              "Карта альбедо Луны: USGS Astrogeology Research Program (http://astrogeology.usgs.gov, общественное "
              "достояние) и текстуры Celestia по данным Clementine (общественное достояние), из пакета Debian "
              "stellarium-data.",
-             "Населённые пункты от 1000 жителей: GeoNames (https://www.geonames.org, лицензии CC BY 3.0 и 4.0); "
+             "Населённые пункты от 1000 жителей: GeoNames (https://www.geonames.org, лицензии CC BY 3.0 и CC BY 4.0); "
              "названия городов, стран, регионов и часовых поясов: "
              "Unicode CLDR (© Unicode, Inc., лицензия Unicode); часовые пояса: база IANA tzdata (общественное "
              "достояние)."}};
