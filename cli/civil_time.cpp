@@ -8,6 +8,9 @@
 
 #include "astro/events.h"
 #include "cli/quote.h"
+#ifdef LUNACAL_PLACES
+#include "cli/place_command.h"
+#endif
 #ifdef LUNACAL_TZ
 #include "civil/iana_zone.h"
 #endif
@@ -27,6 +30,32 @@ std::string OffsetText(std::int32_t Offset)
         std::snprintf(Text, sizeof Text, "%c%02d:%02d:%02d", Sign, a / 3600, a / 60 % 60, a % 60);
     return Text;
 }
+
+#ifdef LUNACAL_TZ
+// The zone of --tz NAME that is no zone's name: a place's (Москва: Europe/Moscow), found
+// as --place finds it; else a UsageError.
+std::shared_ptr<civil::TIanaZone> ZoneOfPlace(const std::string& Name, bool AllowDynamical)
+{
+    const std::string Unknown = "unknown time zone " + QuoteArgument(Name) +
+                                (AllowDynamical ? " (an IANA name such as Europe/Moscow, UTC, TT" : " (an IANA name such as Europe/Moscow, UTC");
+#ifdef LUNACAL_PLACES
+    if (Name.find('/') == std::string::npos && !places::LooksLikeCoordinates(Name)) {
+        places::TPlace Place;
+        try {
+            Place = places::PlaceFromArgument(Name);
+        } catch (const places::TPlaceError& Error) {
+            throw UsageError(Unknown + ", or a place's name): " + Error.what());
+        }
+        SayNearMatch("--tz", Name, Place);
+        if (!Place.Zone.empty())
+            return civil::TIanaZone::Named(Place.Zone);
+    }
+    throw UsageError(Unknown + ", or a place's name)");
+#else
+    throw UsageError(Unknown + ")");
+#endif
+}
+#endif
 
 }  // namespace
 
@@ -85,9 +114,7 @@ TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool A
         try {
             Zone = civil::TIanaZone::Named(*Name);
         } catch (const std::invalid_argument&) {
-            throw UsageError("unknown time zone " + QuoteArgument(*Name) +
-                             (AllowDynamical ? " (an IANA name such as Europe/Moscow, or UTC, or TT)"
-                                             : " (an IANA name such as Europe/Moscow, or UTC)"));
+            Zone = ZoneOfPlace(*Name, AllowDynamical);
         }
     } else {
         civil::TIanaZone::TSystemZone System = civil::TIanaZone::FindSystem();

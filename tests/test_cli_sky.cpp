@@ -53,12 +53,6 @@ std::string TempPath(const std::string& Name)
     return testing::TempDir() + "lunacal-sky-" + std::to_string(getpid()) + "-" + Name;
 }
 
-// A search's result, or a skip where the search library is missing (exit code 1 and a
-// line naming the package).
-#define SEARCH_OR_SKIP(Result)                                                                        \
-    if (Result.ExitCode == 1 && Result.Err.find("libgeonames0") != std::string::npos)                 \
-        GTEST_SKIP() << Result.Err;
-
 const char* const Moscow = "55.7558,37.6173";
 
 }  // namespace
@@ -278,13 +272,14 @@ TEST(CliRiseset, AnEventNearMidnightLandsOnItsDay)
 TEST(CliRiseset, APlaceFoundByNameBringsItsZone)
 {
     const ProgramResult Novosibirsk = Cli({"riseset", "2026-12-01", "--place", "Новосибирск"});
-    SEARCH_OR_SKIP(Novosibirsk);
     ASSERT_EQ(Novosibirsk.ExitCode, 0) << Novosibirsk.Err;
     ASSERT_FALSE(Novosibirsk.Out.empty());
     for (const std::string& Line : Lines(Novosibirsk.Out))
         EXPECT_EQ(Line.substr(10, 1) + Line.substr(16, 6), "T+07:00") << Line;
-    // The same events at GeoNames' coordinates of the city (55.0415, 82.9346).
-    EXPECT_EQ(Novosibirsk.Out, Cli({"riseset", "2026-12-01", "--place", "55.0415,82.9346", "--tz", "Asia/Novosibirsk"}).Out);
+    // The same events at the city's coordinates, those tzdata gives its zone (55°02′ N,
+    // 82°55′ E).
+    EXPECT_EQ(Novosibirsk.Out,
+              Cli({"riseset", "2026-12-01", "--place", "55°02′N 82°55′E", "--tz", "Asia/Novosibirsk"}).Out);
     const ProgramResult Utc = Cli({"riseset", "2026-12-01", "--place", "Novosibirsk", "--tz", "UTC"});
     ASSERT_EQ(Utc.ExitCode, 0) << Utc.Err;
     for (const std::string& Line : Lines(Utc.Out))
@@ -292,11 +287,12 @@ TEST(CliRiseset, APlaceFoundByNameBringsItsZone)
     const ProgramResult Day = Cli({"day", "2026-12-01", "--place", "Moscow"});
     ASSERT_EQ(Day.ExitCode, 0) << Day.Err;
     EXPECT_EQ(Day.Out.rfind("date:         2026-12-01 (Europe/Moscow)\n", 0), 0u) << Day.Out;
-    EXPECT_NE(Day.Out.find("\nplace:        Москва, Россия (55.7522, 37.6156)\n"), std::string::npos) << Day.Out;
+    EXPECT_NE(Day.Out.find("\nplace:        Москва, Россия (55.7558, 37.6178)\n"), std::string::npos) << Day.Out;
     const ProgramResult Nothing = Cli({"riseset", "2026-12-01", "--place", "Xyzzyqwv"});
     EXPECT_EQ(Nothing.ExitCode, 2);
     EXPECT_EQ(Nothing.Out, "");
-    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name\n");
+    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name (coordinates work too: LAT,LON, "
+                           "e.g. 55.7558,37.6173)\n");
 }
 
 // The default place is the system zone's principal location.

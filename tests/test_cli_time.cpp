@@ -214,7 +214,8 @@ TEST(CliTime, ALocalTimeTheZoneSkippedIsRefused)
 
 TEST(CliTime, TheHelpSaysWhatTzTakes)
 {
-    const std::string Civil = "--tz ZONE   an IANA time zone (Europe/Moscow) or UTC;";
+    const std::string Civil = "--tz ZONE   an IANA time zone (Europe/Moscow), a place's name for its zone\n"
+                              "            (Новосибирск), or UTC;";
     for (const char* Command : {"day", "ics"}) {
         SCOPED_TRACE(Command);
         const ProgramResult Help = Cli({Command, "--help"});

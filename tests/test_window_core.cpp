@@ -401,47 +401,6 @@ TEST(WindowCore, TheDetailsCacheWorksOutAMonthOnce)
     EXPECT_THROW(Cache.For(2030, 13), rtl::EConvertError);
 }
 
-namespace {
-
-std::vector<std::string> Names(const std::vector<places::TPlace>& Places)
-{
-    std::vector<std::string> Result;
-    for (const places::TPlace& Place : Places)
-        Result.push_back(Place.Name);
-    return Result;
-}
-
-}  // namespace
-
-// The search where there is no libgeonames: the zones' cities by a word's beginning, in
-// Russian or English, any case; the names are CLDR's (kept to catch a change).
-TEST(WindowCore, TheZonesCitiesByName)
-{
-    struct Case {
-        const char* Query;
-        const char* First;
-    };
-    const Case Cases[] = {{"Моск", "Москва"},   {"москва", "Москва"},     {"MOSCOW", "Москва"},
-                          {"new york", "Нью-Йорк"}, {"Йорк", "Нью-Йорк"}, {"  Novosib ", "Новосибирск"},
-                          {"сидн", "Сидней"},   {"Лонгйир", "Лонгйир"},
-                          {"zurich", "Цюрих"},  {"Цюр", "Цюрих"}};  // the table's last letters, Z and Ц
-    for (const Case& c : Cases) {
-        const std::vector<places::TPlace> Found = window_core::MatchZoneCities(c.Query);
-        ASSERT_FALSE(Found.empty()) << c.Query;
-        EXPECT_EQ(Found.front().Name, c.First) << c.Query;
-    }
-    EXPECT_TRUE(window_core::MatchZoneCities("   ").empty());
-    EXPECT_TRUE(window_core::MatchZoneCities("Шшшш").empty());
-    EXPECT_LE(window_core::MatchZoneCities("а", 10).size(), 10u);
-    // A word within the name after those that begin with it: "Йорк" finds New York,
-    // but "Нью" finds it first.
-    const std::vector<std::string> New = Names(window_core::MatchZoneCities("Нью"));
-    ASSERT_FALSE(New.empty());
-    EXPECT_EQ(New.front().rfind("Нью", 0), 0u);
-    // The Europe/Moscow city is the table's, with its zone.
-    EXPECT_EQ(window_core::MatchZoneCities("Моск").front().Zone, "Europe/Moscow");
-}
-
 TEST(WindowCore, ThePlacesTexts)
 {
     EXPECT_EQ(window_core::CoordinatesName(55.7558L, 37.6173L), "55,7558° с. ш., 37,6173° в. д.");

@@ -80,7 +80,7 @@ void Type(QWidget* Widget, const QString& Text)
 
 const places::TPlace ZoneCity = places::ZonePlace("Europe/Moscow").value();
 
-// The search the window uses: libgeonames where installed, else the zones' cities.
+// The search the window uses.
 std::vector<places::TPlace> Search(std::string_view Query)
 {
     return places::SearchPlaces(Query);
@@ -108,16 +108,17 @@ TEST_F(WindowPlace, TheDialogListsTheMatchesAsOneTypes)
     EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Место наблюдения"));
 }
 
-TEST_F(WindowPlace, TheDialogWithoutASearchByName)
+// A name the index lacks, one letter from a place's: the match is marked as a near one,
+// and the status line says so.
+TEST_F(WindowPlace, TheDialogMarksANearMatch)
 {
-    TPlaceDialog Dialog(ZoneCity, [](std::string_view) -> std::vector<places::TPlace> {
-        throw places::TSearchUnavailable("libgeonames is not installed");
-    });
-    Dialog.SearchEdit->setText(QStringLiteral("новосиб"));
+    TPlaceDialog Dialog(ZoneCity, Search);
+    Dialog.SearchEdit->setText(QStringLiteral("Тиксы"));
     Dialog.SearchNow();
     ASSERT_GT(Dialog.Matches->count(), 0);
-    EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Новосибирск"))) << Dialog.Matches->item(0)->text().toStdString();
-    EXPECT_TRUE(Dialog.Status->text().contains(QStringLiteral("libgeonames0"))) << Dialog.Status->text().toStdString();
+    EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Тикси — "))) << Dialog.Matches->item(0)->text().toStdString();
+    EXPECT_TRUE(Dialog.Matches->item(0)->text().endsWith(QStringLiteral("(похожее название)")));
+    EXPECT_EQ(Dialog.Status->text().toStdString(), window_core::PlaceOnlyNear);
 }
 
 TEST_F(WindowPlace, TheDialogTakesCoordinatesAndRefusesWhatIsNone)

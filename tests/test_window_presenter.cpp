@@ -579,7 +579,7 @@ TEST(PlaceDialogModel, SearchesAcceptsAndSaysWhy)
                                                     ++Searches;
                                                     if (Query == "refused")
                                                         throw std::runtime_error("bad query");
-                                                    return window_core::MatchZoneCities(Query);
+                                                    return places::SearchPlaces(Query, 20, "RU");
                                                 });
     EXPECT_EQ(Model.ZoneButtonText(), "Город часового пояса: Москва");
     Model.Search("  ");
@@ -612,21 +612,22 @@ TEST(PlaceDialogModel, SearchesAcceptsAndSaysWhy)
     EXPECT_FALSE(Model.ZoneCityChosen().Place);
 }
 
-TEST(PlaceDialogModel, WithoutTheSearchByNameSaysSoAndSearchesTheZonesCities)
+// A near match is marked in its line, and the status line says that only names like the
+// one typed were found.
+TEST(PlaceDialogModel, MarksANearMatch)
 {
-    int Searches = 0;
-    place_dialog_model::TPlaceDialogModel Model(*places::ZonePlace("Europe/Moscow"),
-                                                [&](std::string_view) -> std::vector<places::TPlace> {
-                                                    ++Searches;
-                                                    throw places::TSearchUnavailable("no libgeonames");
-                                                });
-    const std::string Unavailable = window_core::SearchUnavailable(places::SearchPackage);
-    Model.Search("Моск");
+    place_dialog_model::TPlaceDialogModel Model(*places::ZonePlace("Europe/Moscow"));
+    Model.Search("Тиксы");
     ASSERT_FALSE(Model.Found().empty());
-    EXPECT_EQ(Model.Status(), Unavailable);
-    Model.Search("Zzzz");
-    EXPECT_EQ(Searches, 1) << "tried once";
-    EXPECT_EQ(Model.Status(), Unavailable + " Ничего не найдено.");
+    EXPECT_TRUE(Model.Found().front().NearMatch);
+    EXPECT_EQ(Model.Items().front().rfind("Тикси — ", 0), 0u) << Model.Items().front();
+    EXPECT_NE(Model.Items().front().find(window_core::PlaceNearMark), std::string::npos);
+    EXPECT_EQ(Model.Status(), window_core::PlaceOnlyNear);
+    Model.Search("Тикси");
+    ASSERT_FALSE(Model.Found().empty());
+    EXPECT_FALSE(Model.Found().front().NearMatch);
+    EXPECT_EQ(Model.Items().front().find(window_core::PlaceNearMark), std::string::npos);
+    EXPECT_EQ(Model.Status(), "");
 }
 
 // Without a search of its own the model searches the program's table of cities (the
@@ -634,8 +635,6 @@ TEST(PlaceDialogModel, WithoutTheSearchByNameSaysSoAndSearchesTheZonesCities)
 // the zone city's country first.
 TEST(PlaceDialogModel, SearchesTheTableOfCitiesWithTheZoneCitysCountryFirst)
 {
-    if (places::SearchableCityCount() < 10000)
-        GTEST_SKIP() << "a table of the zones' cities alone (no libgeonames on the build host)";
     struct TCase {
         const char* ZoneCity;
         const char* Query;

@@ -9,8 +9,8 @@
 //   - the texts: the window's title, the page menu's entries, the About box with the
 //     accuracy figures, the picker's format and the error messages;
 //   - the turning of the phase picture sheet for the southern view;
-//   - the place the Moon is watched from (the time zone's city, or one chosen), the
-//     place dialog's fallback search among the zones' cities, and the dialog's texts;
+//   - the place the Moon is watched from (the time zone's city, or one chosen), and the
+//     place dialog's texts;
 //   - the cache of the shown month's details (day_details::TMonthDetails) for the place.
 // The command line is app/window_args.h, part of this library; the sizes of the page
 // and the sheet are app/core/page_geometry.h.
@@ -278,18 +278,9 @@ inline constexpr int CaptionPixelSize = 10, SmallestCaptionPixelSize = 8;
 std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption);
 
 // A match in the dialog's list: "Москва — Москва, Россия · 55,7558° с. ш., 37,6173° в. д."
-// (the name, then the region and the country where known, then the coordinates).
+// (the name, then the region and the country where known, then the coordinates), and
+// PlaceNearMark after a near match.
 std::string PlaceItem(const places::TPlace& Place);
-
-// The place dialog's fallback where a search it is given says the search by name is
-// not available (place_dialog_model; the program's own search is the compiled-in table
-// of cities, places/city_search.h): the zones' cities
-// (places::ZoneCities) whose Russian name, whose zone's city in English (Moscow of
-// Europe/Moscow, New York of America/New_York) or whose country has a word that begins
-// with Query, any case (ASCII and Cyrillic), best first: a name beginning with it
-// before a word within it, then in the table's order; at most Limit. Empty for a query
-// of blanks.
-std::vector<places::TPlace> MatchZoneCities(std::string_view Query, std::size_t Limit = 50);
 
 // Typed coordinates (places::ParseCoordinates) as the dialog takes them: the place,
 // named by CoordinatesName, or the reason in Russian on one line.
@@ -306,12 +297,15 @@ inline constexpr std::string_view PlaceMatchesName = "Найденные гор�
 inline constexpr std::string_view PlaceCoordinatesLabel = "Или координаты: широта, долгота[, высота в м]";
 inline constexpr std::string_view PlaceCoordinatesExample = "55.7558, 37.6173";
 inline constexpr std::string_view PlaceNoMatches = "Ничего не найдено.";
+// After a match found by a name like the one typed, not by it (TPlace::NearMatch).
+inline constexpr std::string_view PlaceNearMark = "(похожее название)";
+// The status line where every match is such a one.
+inline constexpr std::string_view PlaceOnlyNear =
+    "Точного совпадения нет: похожие названия. Или введите координаты (широта, долгота).";
 inline constexpr std::string_view PlaceOk = "ОК";
 inline constexpr std::string_view PlaceCancel = "Отмена";
 // "Город часового пояса: Москва": the button back to the zone's city.
 std::string ZoneCityButton(const places::TPlace& ZoneCity);
-// "Поиск по названию недоступен (нужен пакет libgeonames0); координаты вводятся."
-std::string SearchUnavailable(std::string_view Package);
 // "Настройки не сохранены: REASON. Выбранное действует до выхода из программы."
 std::string SettingsNotSaved(std::string_view Reason);
 
