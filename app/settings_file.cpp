@@ -22,6 +22,10 @@ constexpr std::string_view SouthernSection = "view";
 constexpr std::string_view SouthernKey = "southern-hemisphere";
 constexpr std::string_view PlaceSection = "place";
 constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};
+constexpr std::string_view TrayKey = "tray-icon";
+constexpr std::string_view RemindersSection = "reminders";
+constexpr std::string_view KindsKey = "kinds";
+constexpr std::string_view LeadKey = "lead-minutes";
 
 std::string_view Trimmed(std::string_view Text)
 {
@@ -329,6 +333,25 @@ TSettings ParseSettings(std::string_view Text)
             Settings.SouthernHemisphere = false;
     }
     const TIniText Ini(Text);
+    if (Ini.Value(SouthernSection, TrayKey, Value)) {
+        if (Value == "true" || Value == "1" || Value == "false" || Value == "0")
+            Settings.Tray = Value == "true" || Value == "1";
+        else
+            Settings.Unread.push_back("[view] tray-icon=" + Value + ": neither true nor false");
+    }
+    if (Ini.Value(RemindersSection, KindsKey, Value)) {
+        if (const std::optional<std::vector<reminders::TKind>> Kinds = reminders::ParseKinds(UnquotedValue(Value)))
+            Settings.Reminders.Kinds = *Kinds;
+        else
+            Settings.Unread.push_back("[reminders] kinds=" + Value + ": a kind that is not known");
+    }
+    if (Ini.Value(RemindersSection, LeadKey, Value)) {
+        if (const std::optional<int> Lead = reminders::ParseLead(Value))
+            Settings.Reminders.LeadMinutes = *Lead;
+        else
+            Settings.Unread.push_back("[reminders] lead-minutes=" + Value + ": not a whole number of minutes 0.." +
+                                      std::to_string(reminders::MaxLeadMinutes));
+    }
     std::string Values[5];
     bool Complete = true;
     for (std::size_t i = 0; i < 5; ++i)
@@ -457,13 +480,22 @@ std::string Save(const std::string& Path, const TSettings& Settings)
     }
     TIniText Ini(Text);
     Ini.SetValue(SouthernSection, SouthernKey, Settings.SouthernHemisphere ? "true" : "false");
+    // These only where they are not what the file says: a value the program does not
+    // read stays until the setting is chosen anew.
+    const TSettings Before = ParseSettings(Text);
+    if (Settings.Tray != Before.Tray)
+        Ini.SetValue(SouthernSection, TrayKey, Settings.Tray ? "true" : "false");
+    if (Settings.Reminders.Kinds != Before.Reminders.Kinds)
+        Ini.SetValue(RemindersSection, KindsKey, QuotedValue(reminders::KindsText(Settings.Reminders.Kinds)));
+    if (Settings.Reminders.LeadMinutes != Before.Reminders.LeadMinutes)
+        Ini.SetValue(RemindersSection, LeadKey, std::to_string(Settings.Reminders.LeadMinutes));
     if (Settings.Place) {
         const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Settings.Place);
         const std::string Values[5] = {QuotedValue(Texts.Name), Texts.Latitude, Texts.Longitude, Texts.Height,
                                        QuotedValue(Texts.Zone)};
         for (std::size_t i = 0; i < 5; ++i)
             Ini.SetValue(PlaceSection, PlaceKeys[i], Values[i]);
-    } else if (ParseSettings(Text).Place) {
+    } else if (Before.Place) {
         // Only a place the program reads is the program's to remove: lines it does not
         // understand (a newer program's, the user's own) stay as they are, and are the
         // time zone's city to this program as they were.

@@ -9,7 +9,11 @@
 // keys name (quoted as QSettings quotes a string, "\" and "\"" escaped), latitude,
 // longitude, height and zone (app/core/place_setting.h); without them, or with any of
 // them not what the program reads, the place is the time zone's, and such lines are
-// never removed or rewritten but by a place chosen anew. Every other line is kept as
+// never removed or rewritten but by a place chosen anew. The reminders are the section
+// "[reminders]" with the keys kinds (the kinds' keys, "full,new,eclipse-seen",
+// app/core/reminders.h) and lead-minutes (0..10080); the icon in the notification
+// area is "[view]" tray-icon, true or false. A value of these that is not read is the
+// default, said in Unread, and kept in the file until that setting is chosen anew. Every other line is kept as
 // it is when the file is written again, with its line end (CRLF stays CRLF). On Windows the settings are in
 // the registry, which has none of the cases below.
 //
@@ -27,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/reminders.h"
 #include "places/places.h"
 
 namespace settings_file {
@@ -42,6 +47,9 @@ struct TSettings {
     }
     bool SouthernHemisphere = false;  // the pictures turned by 180 degrees
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's
+    reminders::TChoice Reminders = {};  // [reminders] kinds and lead-minutes; none
+    bool Tray = false;                // [view] tray-icon
+    std::vector<std::string> Unread = {};  // the keys found and not read, one line each
 };
 
 // The lines of an INI file, with the values of keys by section.

@@ -5,12 +5,21 @@ namespace settings_file {
 settings_store::TSettings TFileStore::Load()
 {
     TSettings Loaded = LoadDefault().Settings;
-    return {Loaded.SouthernHemisphere, std::move(Loaded.Place)};
+    settings_store::TSettings Settings;
+    Settings.SouthernHemisphere = Loaded.SouthernHemisphere;
+    Settings.Place = std::move(Loaded.Place);
+    Settings.Reminders = std::move(Loaded.Reminders);
+    Settings.Tray = Loaded.Tray;
+    Settings.Unread = std::move(Loaded.Unread);
+    return Settings;
 }
 
 std::string TFileStore::Save(const settings_store::TSettings& Settings)
 {
-    return SaveDefault(TSettings(Settings.SouthernHemisphere, Settings.Place));
+    TSettings Kept(Settings.SouthernHemisphere, Settings.Place);
+    Kept.Reminders = Settings.Reminders;
+    Kept.Tray = Settings.Tray;
+    return SaveDefault(Kept);
 }
 
 }  // namespace settings_file

@@ -8,7 +8,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/core/reminders.h"
 #include "places/places.h"
 
 namespace settings_store {
@@ -17,6 +19,12 @@ namespace settings_store {
 struct TSettings {
     bool SouthernHemisphere = false;      // the pictures turned by 180 degrees
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's city
+    reminders::TChoice Reminders = {};    // the reminders asked for; none by default
+    bool Tray = false;                    // the icon in the notification area
+    // The settings found but not read (an unknown kind, a lead out of range), one line
+    // each: their defaults hold, and what is kept stays as it is until chosen anew.
+    // Loaded only, never saved.
+    std::vector<std::string> Unread = {};
 };
 
 class ISettingsStore {

@@ -195,7 +195,7 @@ std::string_view ColumnHeader(int Column)
     return day_details::WeekdayName(Column + 1);
 }
 
-const std::array<TMenuEntry, 8> PageMenu = {{
+const std::array<TMenuEntry, 11> PageMenu = {{
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},
@@ -203,6 +203,9 @@ const std::array<TMenuEntry, 8> PageMenu = {{
     {TCommand::Southern, "Вид из Южного полушария", true},
     {TCommand::Place, "Место наблюдения…", false},
     {TCommand::None, {}, false},
+    {TCommand::Reminders, "Напоминания…", false},
+    {TCommand::Tray, "Значок в области уведомлений", true},
+    {TCommand::Autostart, "Запускать при входе в систему", true},
     {TCommand::About, "О программе", false},
 }};
 
@@ -443,6 +446,25 @@ std::string SearchUnavailable(std::string_view Package)
 std::string SettingsNotSaved(std::string_view Reason)
 {
     return "Настройки не сохранены: " + std::string(Reason) + ". Выбранное действует до выхода из программы.";
+}
+
+std::string SettingsNotRead(const std::vector<std::string>& Lines)
+{
+    std::string Text;
+    // Appended piece by piece ("…" + a temporary string trips GCC 12's -Wrestrict).
+    for (const std::string& Line : Lines) {
+        if (!Text.empty())
+            Text += '\n';
+        Text += "Настройка не прочитана (";
+        Text += Line;
+        Text += "); действует значение по умолчанию, запись в файле оставлена как есть.";
+    }
+    return Text;
+}
+
+std::string AutostartFailed(std::string_view Reason)
+{
+    return "Не удалось изменить запуск при входе в систему: " + std::string(Reason) + ".";
 }
 
 }  // namespace window_core

@@ -193,13 +193,15 @@ std::string DayCellName(std::string_view DateLine, bool IsToday);
 std::string_view ColumnHeader(int Column);
 
 // The page's context menu, in order; a separator where Command is None.
-enum class TCommand { None, Today, Save, Print, Southern, Place, About };
+// Reminders opens the reminders' dialog; Tray and Autostart are toggles (the icon in
+// the notification area, remembered; the start at login).
+enum class TCommand { None, Today, Save, Print, Southern, Place, About, Reminders, Tray, Autostart };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
     bool Checkable;  // shows the southern view's state
 };
-extern const std::array<TMenuEntry, 8> PageMenu;
+extern const std::array<TMenuEntry, 11> PageMenu;
 // The label of a command.
 std::string_view CommandLabel(TCommand Command);
 
@@ -291,6 +293,16 @@ std::string ZoneCityButton(const places::TPlace& ZoneCity);
 std::string SearchUnavailable(std::string_view Package);
 // "Настройки не сохранены: REASON. Выбранное действует до выхода из программы."
 std::string SettingsNotSaved(std::string_view Reason);
+// "Настройка не прочитана (LINE); действует значение по умолчанию, запись в файле
+// оставлена как есть.": the settings found and not read, one LINE each.
+std::string SettingsNotRead(const std::vector<std::string>& Lines);
+// "Не удалось изменить запуск при входе в систему: REASON."
+std::string AutostartFailed(std::string_view Reason);
+// The icon's menu in the notification area.
+inline constexpr std::string_view TrayOpen = "Открыть календарь";
+inline constexpr std::string_view TrayQuit = "Выход";
+// Said once on the terminal where `lunacal --tray` finds no notification area.
+inline constexpr std::string_view NoTray = "no notification area (system tray) was found: the window is shown";
 
 // The shown month's details, worked out once per month for the place: Zone must
 // outlive the cache.
