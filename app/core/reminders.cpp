@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "app/day_details.h"
@@ -29,7 +30,28 @@ std::string_view Trimmed(std::string_view Text)
 constexpr std::string_view MonthsGenitive[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
                                                  "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
 
+class TModelEvents final : public IEventSource {
+public:
+    explicit TModelEvents(const horizon::TObserver& Place) : FPlace(Place) {}
+    std::optional<TNextEvent> Next(TKind Kind, TDateTime After) override
+    {
+        try {
+            return next_events::NextEvent(Kind, After, FPlace);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    horizon::TObserver FPlace;
+};
+
 }  // namespace
+
+std::unique_ptr<IEventSource> ModelEventsAt(const horizon::TObserver& Place)
+{
+    return std::make_unique<TModelEvents>(Place);
+}
 
 const std::vector<TKindName> KindNames = {
     {TKind::New, "Новолуние"},

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "astro/horizon.h"
 #include "astro/timescale.h"
 #include "rtl/sysutils.h"
 #include "sky/next_events.h"
@@ -67,6 +69,10 @@ public:
     // (or it cannot be found: the kind is then silent).
     virtual std::optional<TNextEvent> Next(TKind Kind, TDateTime After) = 0;
 };
+
+// The model's events (next_events::NextEvent) seen from Place; a search that raises
+// (an instant outside the library's span) is none.
+std::unique_ptr<IEventSource> ModelEventsAt(const horizon::TObserver& Place);
 
 // One event reminded of.
 struct TGiven {
