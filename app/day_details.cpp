@@ -146,6 +146,11 @@ std::string_view MonthShortName(int Month)
     return Month >= 1 && Month <= 12 ? MonthsShort[Month - 1] : "";
 }
 
+std::string_view MonthGenitive(int Month)
+{
+    return Month >= 1 && Month <= 12 ? MonthsGenitive[Month - 1] : "";
+}
+
 std::string_view WeekdayName(int Weekday)
 {
     return Weekday >= 1 && Weekday <= 7 ? Weekdays[Weekday - 1] : std::string_view();

@@ -50,6 +50,18 @@ rtl::TDateTime NowUniversal()
     return 25569.0 + Since1970.count() / 86400.0;
 }
 
+rtl::TDateTime InstantUniversal(const std::optional<std::string>& Argument, const TTimeScale& Scale)
+{
+    if (!Argument || *Argument == "now")
+        return NowUniversal();
+    std::string_view Text = *Argument;
+    const std::optional<int> Offset = SplitOffset(Text);
+    const rtl::TDateTime Given = ParseInstant(Text, "instant", *Argument);
+    if (Offset)
+        return Given - *Offset / 86400.0;
+    return timescale::CivilToUniversal(Given, Scale.Zone());
+}
+
 TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool AllowDynamical)
 {
     TTimeScale Scale;

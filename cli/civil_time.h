@@ -93,6 +93,10 @@ CalendarDate DateOfDay(std::int64_t Day);
 // The current instant, UT, as a TDateTime.
 rtl::TDateTime NowUniversal();
 
+// An INSTANT argument as UT: YYYY-MM-DDTHH:MM[:SS] with Z or an offset, else the local
+// time of Scale's zone; none or "now": now. Throws a UsageError for a malformed one.
+rtl::TDateTime InstantUniversal(const std::optional<std::string>& Argument, const TTimeScale& Scale);
+
 // "YYYY", "YYYY-MM" or "YYYY-MM-DD": the first and the last day it names.
 TPeriod ParsePeriod(std::string_view Text, std::string_view What);
 

@@ -5,6 +5,7 @@
 #include "cli/astro_commands.h"
 #include "cli/day_command.h"
 #include "cli/event_commands.h"
+#include "cli/next_command.h"
 #include "cli/now_command.h"
 #include "cli/sky_commands.h"
 #ifdef LUNACAL_PLACES
@@ -143,6 +144,25 @@ std::span<const Command> Commands()
         "            next_moonset, next_phase and next_phase_instant, sun_altitude_deg and\n"
         "            sun_azimuth_deg (the Sun's centre, without refraction), sun_state (day,\n"
         "            civil-twilight, nautical-twilight, astronomical-twilight or night).\n";
+    static const std::string NextDetails =
+        "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
+        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption +
+        "--only KINDS  the kinds, separated by commas, in the order given; default: all of\n"
+        "            them in this order: new, first-quarter, full, last-quarter, perigee,\n"
+        "            apogee, lunar-eclipse, solar-eclipse, eclipse-seen (the next eclipse\n"
+        "            `eclipses --visible` lists at the place), moonrise, moonset, transit,\n"
+        "            sunrise, sunset, sign-ingress, lunar-day (the next lunar day's start).\n"
+        "--format text|json  text (default): a Russian line each, the time left and the\n"
+        "            local date and time («Полнолуние через 4 дн. 1 ч: 24 декабря, 04:28»);\n"
+        "            json: an array of objects with key, name, found, instant (to the\n"
+        "            second), seconds_left, and the event's own fields as events, riseset and\n"
+        "            eclipses name them (distance_km, illumination; the eclipse's type,\n"
+        "            contacts and, for eclipse-seen, how it is seen; azimuth_deg or\n"
+        "            altitude_deg; sign; lunar_day and lunar_day_end).\n"
+        "Each instant is the one events, riseset and eclipses --visible give (an eclipse's\n"
+        "greatest eclipse), searched forward as far as needed. A kind with none before the\n"
+        "end of 9999 (UT) says so: «…: нет до конца 9999 года»; in json found is false and\n"
+        "instant and seconds_left are null.\n";
     static const std::string IcsDetails = std::string(SpanDetails) + std::string(CivilZoneDetails) +
         "-o, --output FILE.ics  the file to write ('-' for standard output), through a\n"
         "            temporary file, removed should the program be interrupted.\n"
@@ -150,6 +170,13 @@ std::span<const Command> Commands()
         "            of all-day events on the civil day with the local time in the summary.\n"
         "--only KINDS  phases, eclipses or signs, or several separated by commas; default:\n"
         "            phases,eclipses. signs: the Moon's sign ingresses.\n"
+        "--alarm DURATION  a reminder in every event (repeatable): a VALARM with\n"
+        "            ACTION:DISPLAY, the summary as its description, and TRIGGER:DURATION,\n"
+        "            an RFC 5545 duration from the event's start (-PT15M, -PT1H, -P1D, -P1W,\n"
+        "            PT0S; an all-day event starts at 00:00 of its day).\n"
+        "--place PLACE  coordinates or a name (as `place` takes them): each eclipse's\n"
+        "            description says how it is seen there, as the window's tooltip does; a\n"
+        "            place found by name brings its zone, the default of --tz.\n"
         "Each event's UID is the same in every export: a client that merges by UID (khal)\n"
         "updates the calendar on re-import, one that does not (calcurse) adds it again.\n"
         "A span with no principal phase makes no calendar (exit code 1).\n";
@@ -211,13 +238,16 @@ std::span<const Command> Commands()
         {"now", "[INSTANT] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]",
          "the sky over a place now: the Moon's altitude and azimuth, the lunar day, the next rise and set, the Sun",
          NowDetails, RunNow},
+        {"next", "[INSTANT] [--place PLACE] [--tz ZONE|UTC] [--only KINDS] [--format text|json]",
+         "the first event of each kind after an instant (default: now) and the time left to it", NextDetails,
+         RunNext},
         {"riseset", "FROM [TO] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json] [--body moon|sun|moon,sun]",
          "every moonrise, transit and moonset (and the Sun's rise, noon, set and twilights) of a span at a place",
          RisesetDetails, RunRiseset},
         {"eclipses", "FROM [TO] [--place PLACE] [--visible] [--tz ZONE|UTC] [--format tsv|csv|json]",
          "the lunar and solar eclipses of a span with their circumstances", EclipsesDetails, RunEclipses},
 #ifdef LUNACAL_ICS
-        {"ics", "FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed] [--only KINDS]",
+        {"ics", "FROM [TO] -o FILE.ics [--tz ZONE|UTC] [--timed] [--only KINDS] [--alarm DURATION]... [--place PLACE]",
          "an iCalendar file of the principal phases and eclipses (and the sign ingresses)",
          IcsDetails, RunIcs},
 #endif

@@ -17,24 +17,6 @@
 
 namespace cli {
 
-namespace {
-
-// INSTANT: YYYY-MM-DDTHH:MM[:SS] with Z or an offset, else the local time of Scale; none:
-// now. As UT.
-rtl::TDateTime UniversalOf(const std::optional<std::string>& Argument, const TTimeScale& Scale)
-{
-    if (!Argument || *Argument == "now")
-        return NowUniversal();
-    std::string_view Text = *Argument;
-    const std::optional<int> Offset = SplitOffset(Text);
-    const rtl::TDateTime Given = ParseInstant(Text, "instant", *Argument);
-    if (Offset)
-        return Given - *Offset / 86400.0;
-    return timescale::CivilToUniversal(Given, Scale.Zone());
-}
-
-}  // namespace
-
 int RunNow(std::span<const std::string> Args)
 {
     const TParsedArguments Parsed = ParseOptions(Args, {"--place", "--tz", "--format"});
@@ -43,7 +25,7 @@ int RunNow(std::span<const std::string> Args)
     const places::TPlace Place = CommandPlace(Parsed.Value("--place"));
     const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
     const rtl::TDateTime Universal =
-        UniversalOf(Parsed.Positional.empty() ? std::nullopt : std::optional<std::string>(Parsed.Positional[0]), Scale);
+        InstantUniversal(Parsed.Positional.empty() ? std::nullopt : std::optional<std::string>(Parsed.Positional[0]), Scale);
     if (!(Universal >= rtl::EncodeDate(1, 1, 2) && Universal < rtl::EncodeDate(9999, 11, 30)))
         throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
     SayDefaults(&Place, Scale, Parsed.Value("--place").has_value(), Parsed.Value("--tz").has_value());

@@ -11,8 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/eclipses.h"
+#include "astro/events.h"
 #include "astro/horizon.h"
+#include "astro/sun_horizon.h"
+#include "astro/zodiac.h"
+#include "rtl/extended.h"
 #include "rtl/sysutils.h"
+#include "sky/day_sky.h"
 
 namespace next_events {
 
@@ -37,20 +43,50 @@ std::optional<TKind> KindOfKey(std::string_view Key);
 // The kinds that need a place (the horizon's, the eclipse seen, the lunar day).
 bool NeedsPlace(TKind Kind);
 
+// The Russian name of a kind as a heading gives it («Полнолуние», «Лунное затмение»,
+// «Восход Луны», «Начало лунных суток»), for a kind that has no event to name.
+std::string_view KindName(TKind Kind);
+
 // One event found: its kind, its instant (TT) and its Russian name as events and
-// riseset print it («Полнолуние», «Восход Луны»), with the particulars a front end may
-// add («суперлуние», the eclipse's type seen, the sign entered).
+// riseset print it («Полнолуние», «Восход Луны», «Полное лунное затмение», «Луна в
+// знаке Тельца», «15-е лунные сутки»), with the particulars a front end may add
+// («суперлуние», the eclipse's type seen, the sign entered), and what the event is
+// (the one of the members below that its kind has).
+//
+// The instants: a phase's or an apsis's as events gives it; an eclipse's its greatest
+// eclipse, as events and eclipses list it (an eclipse seen too, although the place may
+// see it only later or earlier: Seen has the part seen); a rise, transit or set as
+// riseset gives it; a sign ingress as events --only signs; the lunar day's its begin
+// (a new moon or a moonrise, as the day model counts them).
 struct TNextEvent {
     TKind Kind;
     TDateTime Instant;
     std::string Name;
     std::string Detail;
+    std::optional<events::TMoonEvent> Moon{};          // the phases and the apsides
+    std::optional<eclipses::TEclipse> Eclipse{};       // the eclipses
+    std::optional<day_sky::TEclipseSeen> Seen{};       // an eclipse seen from the place
+    std::optional<horizon::THorizonEvent> Horizon{};   // moonrise, moonset, transit
+    std::optional<sun_horizon::TSunEvent> Sun{};       // sunrise, sunset
+    std::optional<zodiac::TSign> Sign{};               // the sign entered
+    std::optional<horizon::TLunarDay> LunarDay{};      // the lunar day that begins
 };
+
+// The end of the search: 10000-01-01 00:00 UT as TT. An event at or after it is none.
+TDateTime SearchEnd();
 
 // The first event of Kind strictly after After (TT), seen from Observer where the kind
 // needs a place (an observer is then required). Nothing when there is none before the
-// end of the years the library computes (9999). Raises rtl::EConvertError for an
-// instant outside the library's span or a bad observer.
+// end of the years the library computes (SearchEnd, the end of 9999 in UT). Raises
+// rtl::EConvertError for an instant outside events::FirstInstant..SearchEnd, a missing
+// or bad observer.
+//
+// Each kind is searched forward on the same grids and by the same routines as the
+// commands that list it, a span at a time, as far as it needs: the phases and the
+// apsides a lunation, an eclipse half a year at a time, an eclipse seen from the place
+// (the first of eclipses --visible: visible or partly visible) until one is, which may
+// be years; the Moon's and the Sun's horizon events (which near the poles may be
+// months away) a few days, then a month at a time.
 std::optional<TNextEvent> NextEvent(TKind Kind, TDateTime After,
                                     const std::optional<horizon::TObserver>& Observer);
 
