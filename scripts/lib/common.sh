@@ -22,11 +22,12 @@ TEST_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libswe-dev lib
 # checkers of the package and its parts (lintian, appstreamcli, groff, bash-completion);
 # libgeonames0 for the tests of the search of places by name; GNU time for the peak
 # memory of a long span in the benchmarks; a D-Bus session with the accessibility bus for
-# the test of what a screen reader hears.
+# the test of what a screen reader hears; Python's D-Bus binding and GLib's main loop for
+# the test doubles of a notification server and a status-notifier watcher.
 TEST_PACKAGES=("${TEST_LIBRARY_PACKAGES[@]}" swe-basic-data xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils python3-icalendar poppler-utils
                dpkg-dev file lintian appstream groff-base bash-completion libgeonames0 time
-               dbus at-spi2-core)
+               dbus at-spi2-core python3-dbus python3-gi)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the
