@@ -71,8 +71,13 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
         // Without a date, today (no date at all: {0, 0, 0}).
         const window_core::TDate OpenOn =
             Args.HasDate ? window_core::TDate{Args.Year, Args.Month, Args.Day} : window_core::TDate{0, 0, 0};
-        form1::TForm1 Form1(Instance, OpenOn);
-        Form1.Show(CmdShow);
+        form1::TForm1 Form1(Instance, OpenOn, Args.Tray);
+        // --tray: the icon alone, where there is a notification area.
+        if (!Args.Tray || !Form1.TrayShown()) {
+            if (Args.Tray)
+                WriteStandardError("lunacal: " + std::string(window_core::NoTray) + "\n");
+            Form1.Show(CmdShow);
+        }
         MSG Message;
         while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
             if (Form1.PreTranslate(Message))
