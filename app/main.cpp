@@ -16,7 +16,6 @@
 #include "app/qt_translations.h"
 #include "app/tray_qt.h"
 #include "app/uzeffor_russ_form.h"
-#include "rtl/sysutils.h"
 #include "app/window_args.h"
 #include "civil/iana_zone.h"
 
@@ -24,26 +23,6 @@
 #define LUNACAL_VERSION "unknown"
 #endif
 
-namespace {
-
-// LUNACAL_TEST_NOW=YYYY-MM-DDTHH:MM[:SS] (UT), for the tests alone: the clock of the
-// live line, the reminders and the icon starts there and runs on with the system's.
-// Anything else is the system's clock.
-TForm1::TClockNow TestClock()
-{
-    const char* Text = std::getenv("LUNACAL_TEST_NOW");
-    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-    if (Text == nullptr || std::sscanf(Text, "%4d-%2d-%2dT%2d:%2d:%2d", &Year, &Month, &Day, &Hour, &Minute, &Second) < 5 ||
-        Year < 1 || Year > 9999 || !rtl::IsValidDate(Year, Month, Day) || Hour > 23 || Minute > 59 || Second > 59)
-        return {};
-    const rtl::TDateTime Start = window_core::UniversalNow();
-    const rtl::TDateTime Fixed = rtl::EncodeDate(static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
-                                                 static_cast<std::uint16_t>(Day)) +
-                                 (Hour * 3600 + Minute * 60 + Second) / 86400.0;
-    return [Start, Fixed] { return Fixed + (window_core::UniversalNow() - Start); };
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -98,7 +77,9 @@ int main(int argc, char** argv)
     if (Args.HasDate)
         Start.OpenOn = QDate(Args.Year, Args.Month, Args.Day);
     Start.Tray = Args.Tray;
-    Start.Now = TestClock();
+    // The tests' clock (LUNACAL_TEST_NOW), else the system's.
+    if (const char* TestNow = std::getenv("LUNACAL_TEST_NOW"))
+        Start.Now = window_core::TestClock(TestNow);
     TForm1 Form1(std::move(Start));
     // The form's icon is the program's, for its dialogs too.
     QApplication::setWindowIcon(Form1.windowIcon());

@@ -79,8 +79,6 @@ public:
         bool Tray = false;
         std::function<rtl::TDateTime()> Now = {};
     };
-    using TClockNow = std::function<rtl::TDateTime()>;
-
     // In the system's zone, on today.
     explicit TForm1(QWidget* Parent = nullptr);
     // While its widgets are made and first shown, the form decodes the icon and the

@@ -47,6 +47,20 @@ rtl::TDateTime UniversalNow()
     return 25569.0 + static_cast<double>(Since1970.count()) / 86400000.0;
 }
 
+std::function<rtl::TDateTime()> TestClock(std::string_view Text)
+{
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    const std::string Copy(Text);
+    if (std::sscanf(Copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &Year, &Month, &Day, &Hour, &Minute, &Second) < 5 ||
+        Year < 1 || Year > 9999 || !rtl::IsValidDate(Year, Month, Day) || Hour > 23 || Minute > 59 || Second > 59)
+        return {};
+    const rtl::TDateTime Start = UniversalNow();
+    const rtl::TDateTime Fixed = rtl::EncodeDate(static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
+                                                 static_cast<std::uint16_t>(Day)) +
+                                 (Hour * 3600 + Minute * 60 + Second) / 86400.0;
+    return [Start, Fixed] { return Fixed + (UniversalNow() - Start); };
+}
+
 TAction KeyAction(TKey Key, bool Control)
 {
     switch (Key) {

@@ -70,6 +70,12 @@ TDate Today();
 // 00:00 UTC).
 rtl::TDateTime UniversalNow();
 
+// The clock of the tests, from the environment's LUNACAL_TEST_NOW: Text
+// "YYYY-MM-DDTHH:MM[:SS]" (UT) is the instant the clock starts at when this is called,
+// running on with the system's; nothing for anything else (the system's clock then).
+// For the windows' live line, reminders and icon, never documented to users.
+std::function<rtl::TDateTime()> TestClock(std::string_view Text);
+
 // What the window can be asked to do.
 enum class TAction {
     None,

@@ -92,7 +92,7 @@ std::wstring ApplicationTitle()
     return Wide(window_core::ApplicationTitle);
 }
 
-TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn, bool Tray)
+TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn, bool Tray, std::function<rtl::TDateTime()> Now)
     : FInstance(Instance)
 {
     // The settings: the registry's (a value that cannot be read is the default). The
@@ -103,7 +103,9 @@ TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn, bool Tray)
         static_cast<window_presenter::IWindowView&>(*this), FStore,
         window_presenter::TWindowPresenter::TSetup{window_core::WindowsPickerRange, OpenOn, window_core::Today,
                                                    &FZone, places::IanaZoneOfWindows(FZone.KeyName()).value_or(""),
-                                                   ZoneOf, LUNACAL_VERSION, window_core::UniversalNow,
+                                                   ZoneOf, LUNACAL_VERSION,
+                                                   Now ? std::move(Now) : window_presenter::TWindowPresenter::TUniversalClock(
+                                                                              window_core::UniversalNow),
                                                    [](const day_details::TSkyPlace& Place) {
                                                        return reminders::ModelEventsAt(
                                                            {Place.Latitude, Place.Longitude, Place.Height});

@@ -16,6 +16,7 @@
 // (civil/windows_named_zone.h).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,7 +42,10 @@ public:
     // to open on OpenOn (today when it is no date), with the icon in the notification
     // area where Tray (--tray) or the setting asks for it. Raises rtl::Exception when
     // Windows refuses.
-    explicit TForm1(HINSTANCE Instance, window_core::TDate OpenOn = {0, 0, 0}, bool Tray = false);
+    // Now: the instant now (UT) of the live line, the reminders and the icon; none: the
+    // system's clock.
+    explicit TForm1(HINSTANCE Instance, window_core::TDate OpenOn = {0, 0, 0}, bool Tray = false,
+                    std::function<rtl::TDateTime()> Now = nullptr);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
