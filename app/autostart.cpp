@@ -88,24 +88,9 @@ std::string Set(const std::string& Path, bool On)
         if (Slash == std::string::npos)
             break;
     }
-    timespec Now{};
-    clock_gettime(CLOCK_REALTIME, &Now);
-    const std::string Temporary = Folder + "/.lunacal.desktop-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(Now.tv_nsec);
-    const int Fd = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (Fd < 0)
-        return Temporary + ": " + std::strerror(errno);
-    int Error = rtl::WriteAll(Fd, EntryText());
-    if (Error == 0 && fsync(Fd) != 0 && errno != EINVAL)
-        Error = errno;
-    if (close(Fd) != 0 && Error == 0)
-        Error = errno;
-    if (Error == 0 && rename(Temporary.c_str(), Path.c_str()) != 0)
-        Error = errno;
-    if (Error != 0) {
-        unlink(Temporary.c_str());
+    // Beside it as a hidden file: no desktop reads a half-written entry.
+    if (const int Error = rtl::ReplaceFile(Path, EntryText(), 0644, "."))
         return Path + ": " + std::strerror(Error);
-    }
     return {};
 }
 

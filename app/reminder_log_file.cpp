@@ -69,24 +69,7 @@ bool WriteLog(const std::string& Path, const std::string& Text, std::string& Pro
         Problem = Path + ": not this user's regular file";
         return false;
     }
-    timespec Now{};
-    clock_gettime(CLOCK_REALTIME, &Now);
-    const std::string Temporary =
-        Path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(Now.tv_nsec);
-    const int Fd = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Fd < 0) {
-        Problem = Temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    int Error = rtl::WriteAll(Fd, Text);
-    if (Error == 0 && fsync(Fd) != 0 && errno != EINVAL)
-        Error = errno;
-    if (close(Fd) != 0 && Error == 0)
-        Error = errno;
-    if (Error == 0 && rename(Temporary.c_str(), Path.c_str()) != 0)
-        Error = errno;
-    if (Error != 0) {
-        unlink(Temporary.c_str());
+    if (const int Error = rtl::ReplaceFile(Path, Text, 0600)) {
         Problem = Path + ": " + std::strerror(Error);
         return false;
     }

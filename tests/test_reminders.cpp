@@ -2,7 +2,7 @@
 // events: the lead, once each, a reminder missed while asleep given once, never a flood
 // of old ones, a clock set back, two programs on one log (in memory, and on the log
 // file with its lock, app/reminder_log_file.h); the settings' texts, the notices and
-// the dialog's units.
+// the dialog's units; the autostart entry.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autostart.h"
 #include "app/core/reminders.h"
 #include "app/reminder_log_file.h"
 #include "app/settings_file.h"
@@ -330,6 +331,33 @@ TEST(ReminderSettings, ReadSavedAndBadValuesKept)
     EXPECT_EQ(Loaded.Settings.Reminders, Chosen.Reminders);
     EXPECT_TRUE(Loaded.Settings.Tray);
     EXPECT_TRUE(Loaded.Settings.Unread.empty());
+}
+
+// The start at login: the entry written (its folders made), read as there, removed; a
+// symbolic link at its path is neither followed nor replaced nor removed.
+TEST(ReminderSettings, TheAutostartEntry)
+{
+    TTempFolder Folder("lunacal-autostart");
+    const std::string Path = Folder.Path.string() + "/config/autostart/lunacal.desktop";
+    EXPECT_FALSE(autostart::Enabled(Path));
+    ASSERT_EQ(autostart::Set(Path, true), "");
+    EXPECT_TRUE(autostart::Enabled(Path));
+    std::ifstream In(Path);
+    const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Text.find("\nExec=lunacal --tray\n"), std::string::npos);
+    EXPECT_EQ(Text.rfind("[Desktop Entry]\n", 0), 0u);
+    ASSERT_EQ(autostart::Set(Path, false), "");
+    EXPECT_FALSE(std::filesystem::exists(Path));
+    EXPECT_TRUE(std::filesystem::is_empty(Folder.Path / "config/autostart"));  // no temporary file left
+
+    const std::string Elsewhere = Folder.Path.string() + "/elsewhere";
+    std::ofstream(Elsewhere) << "precious\n";
+    std::filesystem::create_symlink(Elsewhere, Path);
+    EXPECT_FALSE(autostart::Enabled(Path));
+    EXPECT_NE(autostart::Set(Path, true), "");
+    EXPECT_NE(autostart::Set(Path, false), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path));
+    EXPECT_EQ(std::filesystem::file_size(Elsewhere), 9u);
 }
 
 }  // namespace
