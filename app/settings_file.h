@@ -9,13 +9,15 @@
 // keys name (quoted as QSettings quotes a string, "\" and "\"" escaped), latitude,
 // longitude, height and zone (app/core/place_setting.h); without them, or with any of
 // them not what the program reads, the place is the time zone's, and such lines are
-// never removed or rewritten but by a place chosen anew. The reminders are the section
-// "[reminders]" with the keys kinds (the kinds' keys, "full,new,eclipse-seen",
-// app/core/reminders.h) and lead-minutes (0..10080); the icon in the notification
-// area is "[view]" tray-icon, true or false. A value of these that is not read is the
-// default, said in Unread, and kept in the file until that setting is chosen anew. Every other line is kept as
+// never removed or rewritten but by a place chosen anew. Every other line is kept as
 // it is when the file is written again, with its line end (CRLF stays CRLF). On Windows the settings are in
 // the registry, which has none of the cases below.
+//
+// The reminders are the section "[reminders]" with the keys kinds (the kinds' keys,
+// "full,new,eclipse-seen", app/core/reminders.h) and lead-minutes (0..10080); the icon
+// in the notification area is "[view]" tray-icon, true or false. A value of these that
+// is not read is the default, said in Unread, and kept in the file until that setting
+// is chosen anew.
 //
 // Reading takes only a regular file (a symbolic link is followed) of at most
 // MaxFileSize bytes, opened so that a FIFO or a device cannot block it; anything else
