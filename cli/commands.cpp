@@ -131,9 +131,11 @@ std::span<const Command> Commands()
         "eclipse with the Moon up, and a solar eclipse's type and greatest magnitude seen\n"
         "with the Sun up.\n"
         "--format json  the same as one JSON object (its keys in the manual page).\n";
-    static const std::string NowDetails =
+    // now and next: an instant of the place's zone, and the place.
+    static const std::string InstantAtPlace =
         "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
-        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption +
+        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption;
+    static const std::string NowDetails = InstantAtPlace +
         "--format tsv|csv|json   tsv (default): one line of the fields below, csv with a\n"
         "            header row, json one object: instant, moon_altitude_deg and\n"
         "            moon_azimuth_deg (the topocentric Moon's centre, without refraction;\n"
@@ -144,9 +146,7 @@ std::span<const Command> Commands()
         "            next_moonset, next_phase and next_phase_instant, sun_altitude_deg and\n"
         "            sun_azimuth_deg (the Sun's centre, without refraction), sun_state (day,\n"
         "            civil-twilight, nautical-twilight, astronomical-twilight or night).\n";
-    static const std::string NextDetails =
-        "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
-        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption +
+    static const std::string NextDetails = InstantAtPlace +
         "--only KINDS  the kinds, separated by commas, in the order given; default: all of\n"
         "            them in this order: new, first-quarter, full, last-quarter, perigee,\n"
         "            apogee, lunar-eclipse, solar-eclipse, eclipse-seen (the next eclipse\n"

@@ -49,9 +49,11 @@ std::string_view KindName(TKind Kind);
 
 // One event found: its kind, its instant (TT) and its Russian name as events and
 // riseset print it («Полнолуние», «Восход Луны», «Полное лунное затмение», «Луна в
-// знаке Тельца», «15-е лунные сутки»), with the particulars a front end may add
-// («суперлуние», the eclipse's type seen, the sign entered), and what the event is
-// (the one of the members below that its kind has).
+// знаке Тельца», «15-е лунные сутки»; a phase's without the supermoon events adds in
+// brackets), with the particulars a front end may add (Detail: «суперлуние» or
+// «микролуние»; «видно» or «видно частично» for the eclipse seen, whose words in full
+// are day_details::EclipseLine of Seen; the sign entered, «Телец»; else empty), and
+// what the event is (the one of the members below that its kind has).
 //
 // The instants: a phase's or an apsis's as events gives it; an eclipse's its greatest
 // eclipse, as events and eclipses list it (an eclipse seen too, although the place may

@@ -27,7 +27,7 @@ TEST_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libswe-dev lib
 TEST_PACKAGES=("${TEST_LIBRARY_PACKAGES[@]}" swe-basic-data xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils python3-icalendar poppler-utils
                dpkg-dev file lintian appstream groff-base bash-completion libgeonames0 time
-               dbus at-spi2-core python3-dbus python3-gi)
+               dbus at-spi2-core khal python3-dbus python3-gi)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the
