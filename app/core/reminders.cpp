@@ -53,24 +53,13 @@ std::unique_ptr<IEventSource> ModelEventsAt(const horizon::TObserver& Place)
     return std::make_unique<TModelEvents>(Place);
 }
 
-const std::vector<TKindName> KindNames = {
-    {TKind::New, "Новолуние"},
-    {TKind::FirstQuarter, "Первая четверть"},
-    {TKind::Full, "Полнолуние"},
-    {TKind::LastQuarter, "Последняя четверть"},
-    {TKind::Perigee, "Перигей"},
-    {TKind::Apogee, "Апогей"},
-    {TKind::LunarEclipse, "Лунное затмение"},
-    {TKind::SolarEclipse, "Солнечное затмение"},
-    {TKind::EclipseSeen, "Затмение, видимое в месте наблюдения"},
-    {TKind::Moonrise, "Восход Луны"},
-    {TKind::Moonset, "Заход Луны"},
-    {TKind::Transit, "Кульминация Луны"},
-    {TKind::Sunrise, "Восход Солнца"},
-    {TKind::Sunset, "Заход Солнца"},
-    {TKind::SignIngress, "Переход Луны в новый знак"},
-    {TKind::LunarDay, "Начало лунных суток"},
-};
+// Every kind, in TKind's order, by the model's names.
+const std::vector<TKindName> KindNames = [] {
+    std::vector<TKindName> Names;
+    for (int i = 0; i < next_events::KindCount; ++i)
+        Names.push_back({static_cast<TKind>(i), next_events::KindName(static_cast<TKind>(i))});
+    return Names;
+}();
 
 const std::vector<TLeadUnit> LeadUnits = {{"мин", 1}, {"ч", 60}, {"дн.", 1440}};
 

@@ -159,7 +159,8 @@ TNotice NoticeOf(const TNextEvent& Event, TDateTime Now, std::string_view PlaceN
 // day, «5 ч» from an hour, «12 мин» below (at least «1 мин»). Seconds left.
 std::string TimeLeftText(std::int64_t Seconds);
 
-// The kinds the dialog offers, in its order, with their Russian names.
+// The kinds the dialog offers, in its order, with their Russian names
+// (next_events::KindName).
 struct TKindName {
     TKind Kind;
     std::string_view Name;
