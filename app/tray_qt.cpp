@@ -65,7 +65,7 @@ void TTray::SetShown(bool Shown)
     FIcon->setVisible(Shown);
     // While the icon is there, closing the window hides it (the form's closeEvent);
     // the program ends by the icon's «Выход».
-    QApplication::setQuitOnLastWindowClosed(!Shown);
+    QApplication::setQuitOnLastWindowClosed(!Shown || !Available());
 }
 
 bool TTray::Shown() const

@@ -775,10 +775,10 @@ void TForm1::Notify(const reminders::TNotice& Notice)
     FTray->Notify(FromUtf8(Notice.Summary), FromUtf8(Notice.Body));
 }
 
+// Shown even where there is no notification area yet: Qt adds it once one comes (a
+// panel started after the program at login).
 void TForm1::ShowTrayIcon(bool Shown)
 {
-    if (Shown && !TTray::Available())
-        return;  // the reminders come all the same (main says so once for --tray)
     if (!FTray && !Shown)
         return;
     if (!FTray)
@@ -788,7 +788,7 @@ void TForm1::ShowTrayIcon(bool Shown)
 
 TTray* TForm1::Tray() const
 {
-    return FTray && FTray->Shown() ? FTray : nullptr;
+    return FTray && FTray->Shown() && TTray::Available() ? FTray : nullptr;
 }
 
 // Today's picture from the sheet, turned by 180 degrees for the southern view.

@@ -196,7 +196,8 @@ public:
     // or an empty rectangle when today is not on the shown month.
     QRect TodayFrame() const;
 
-    // The icon in the notification area while it is shown (app/tray_qt.h), else nullptr.
+    // The icon in the notification area while it is shown there (app/tray_qt.h), else
+    // nullptr (not asked for, or no notification area).
     TTray* Tray() const;
 
     // The error box of the last failed drawing while it is open, else nullptr.
