@@ -4,22 +4,12 @@ namespace settings_file {
 
 settings_store::TSettings TFileStore::Load()
 {
-    TSettings Loaded = LoadDefault().Settings;
-    settings_store::TSettings Settings;
-    Settings.SouthernHemisphere = Loaded.SouthernHemisphere;
-    Settings.Place = std::move(Loaded.Place);
-    Settings.Reminders = std::move(Loaded.Reminders);
-    Settings.Tray = Loaded.Tray;
-    Settings.Unread = std::move(Loaded.Unread);
-    return Settings;
+    return (FPath.empty() ? LoadDefault() : settings_file::Load(FPath)).Settings;
 }
 
-std::string TFileStore::Save(const settings_store::TSettings& Settings)
+std::string TFileStore::Save(const settings_store::TSettings& Settings, settings_store::TSetting Which)
 {
-    TSettings Kept(Settings.SouthernHemisphere, Settings.Place);
-    Kept.Reminders = Settings.Reminders;
-    Kept.Tray = Settings.Tray;
-    return SaveDefault(Kept);
+    return FPath.empty() ? SaveDefault(Settings, Which) : settings_file::Save(FPath, Settings, Which);
 }
 
 }  // namespace settings_file

@@ -3,12 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -327,6 +327,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     PageSelection = new page_access::TPageSelection(*FPresenter, Paintbox1);
 
     PageMenu = new QMenu(this);
+    auto* ViewGroup = new QActionGroup(PageMenu);
+    ViewGroup->setExclusive(true);
     for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
         using window_core::TCommand;
         if (Entry.Command == TCommand::None) {
@@ -335,17 +337,18 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         }
         QAction* Action = PageMenu->addAction(FromUtf8(Entry.Label));
         Action->setCheckable(Entry.Checkable);
-        if (Entry.Command == TCommand::Southern)
-            connect(Action, &QAction::toggled, this, &TForm1::SetSouthernView);
-        else  // the dialogs once the menu is closed; the toggles' checks are the presenter's
-            connect(Action, &QAction::triggered, this,
-                    [this, Command = Entry.Command] { FPresenter->Command(Command); },
-                    Entry.Command == TCommand::Place || Entry.Command == TCommand::Reminders ? Qt::QueuedConnection
-                                                                                            : Qt::AutoConnection);
+        if (window_core::ViewChoiceOf(Entry.Command))
+            ViewGroup->addAction(Action);
+        // The dialogs once the menu is closed; the toggles' checks are the presenter's.
+        connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { FPresenter->Command(Command); },
+                Entry.Command == TCommand::Place || Entry.Command == TCommand::Reminders ? Qt::QueuedConnection
+                                                                                        : Qt::AutoConnection);
         switch (Entry.Command) {
         case TCommand::Today: TodayAction = Action; break;
         case TCommand::Save: SaveAction = Action; break;
         case TCommand::Print: PrintAction = Action; break;
+        case TCommand::ViewFromPlace: FromPlaceAction = Action; break;
+        case TCommand::ViewNorth: NorthAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
@@ -357,32 +360,21 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     }
 
 
-    // The marker of today moves at midnight (a second after it, local time).
-    auto* Midnight = new QTimer(this);
-    Midnight->setSingleShot(true);
-    Midnight->setTimerType(Qt::VeryCoarseTimer);
-    const auto UntilMidnight = [] {
-        const QDateTime Now = QDateTime::currentDateTime();
-        return static_cast<int>(std::min<qint64>(Now.msecsTo(QDateTime(Now.date().addDays(1), QTime(0, 0))) + 1000,
-                                                 24 * 3600 * 1000));
-    };
-    connect(Midnight, &QTimer::timeout, this, [this, Midnight, UntilMidnight] {
-        FPresenter->DayChanged();
-        Midnight->start(UntilMidnight());
-    });
-    Midnight->start(UntilMidnight());
-
     // The live line at each whole minute of the wall clock; a watch every 5 s finds
-    // a jump of the wall clock (a resume from sleep, the clock set), which the
-    // minute's timer, counting the monotonic clock, would see only at its end.
+    // midnight and a jump of the wall clock (a resume from sleep, the clock set), which
+    // the minute's timer, counting the monotonic clock, would see only at its end:
+    // today's frame follows at once, the live line too.
     FMinuteTimer = new QTimer(this);
     FMinuteTimer->setSingleShot(true);
     FMinuteTimer->setTimerType(Qt::PreciseTimer);
     connect(FMinuteTimer, &QTimer::timeout, this, &TForm1::LiveTick);
-    auto* LiveWatch = new QTimer(this);
-    LiveWatch->setTimerType(Qt::VeryCoarseTimer);
-    connect(LiveWatch, &QTimer::timeout, this, &TForm1::LiveTick);
-    LiveWatch->start(5000);
+    auto* ClockWatch = new QTimer(this);
+    ClockWatch->setTimerType(Qt::VeryCoarseTimer);
+    connect(ClockWatch, &QTimer::timeout, this, [this] {
+        FPresenter->WatchClock();
+        LiveTick();
+    });
+    ClockWatch->start(5000);
 
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
@@ -587,11 +579,6 @@ bool TForm1::NavigationKey(int Key, Qt::KeyboardModifiers Modifiers)
     return FPresenter->Key(Named, Modifiers.testFlag(Qt::ControlModifier));
 }
 
-void TForm1::SetSouthernView(bool Southern)
-{
-    FPresenter->SetSouthern(Southern);
-}
-
 void TForm1::SetPlace(std::optional<places::TPlace> Place)
 {
     FPresenter->SetPlace(std::move(Place));
@@ -714,12 +701,15 @@ void TForm1::SelectionChanged(const window_presenter::TSelection&)
         PageSelection->DateChanged();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice Choice, bool /*Southern: the page's key redraws it*/)
 {
-    if (SouthernAction != nullptr && SouthernAction->isChecked() != Southern) {
-        const QSignalBlocker Blocker(SouthernAction);
-        SouthernAction->setChecked(Southern);
-    }
+    QAction* Checked = Choice == view_choice::TViewChoice::North   ? NorthAction
+                       : Choice == view_choice::TViewChoice::South ? SouthernAction
+                                                                   : FromPlaceAction;
+    // Not blocked: the group must see the change to uncheck the others, and only the
+    // actions' triggered (the user's choice) reaches the presenter.
+    if (Checked != nullptr && !Checked->isChecked())
+        Checked->setChecked(true);
 }
 
 std::optional<std::string> TForm1::AskSaveFileName(const std::string& Suggested)

@@ -13,6 +13,7 @@
 #include "astro/phases.h"
 #include "astro/events.h"
 #include "astro/horizon.h"
+#include "astro/moon_orientation.h"
 #include "astro/sun_horizon.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
@@ -215,6 +216,17 @@ int RunPosition(std::span<const std::string> Args)
         Print("altitude:        %s deg (topocentric, of the centre, without refraction)\n"
               "azimuth:         %s deg (from north through east)\n",
               Fixed(Altitude, 4).c_str(), Fixed(Azimuth, 4).c_str());
+        // The Moon's disc as turned in the sky there (astro/moon_orientation).
+        if (Body == "moon") {
+            const moon_orientation::TMoonOrientation Orientation = moon_orientation::MoonOrientation(Instant, Observer);
+            Print("bright limb:     %s deg (position angle chi of its midpoint, from north through east)\n"
+                  "parallactic:     %s deg (position angle q of the zenith; chi - q from the zenith)\n"
+                  "libration:       %s deg in longitude, %s deg in latitude (geocentric, total)\n"
+                  "axis:            %s deg (position angle P of the Moon's north pole)\n",
+                  Fixed(Orientation.BrightLimbAngle, 2).c_str(), Fixed(Orientation.ParallacticAngle, 2).c_str(),
+                  Fixed(Orientation.Libration.Longitude, 3).c_str(), Fixed(Orientation.Libration.Latitude, 3).c_str(),
+                  Fixed(Orientation.Libration.AxisAngle, 3).c_str());
+        }
     }
     return ExitOk;
 }

@@ -59,7 +59,7 @@ rtl::TDateTime InstantUniversal(const std::optional<std::string>& Argument, cons
     const rtl::TDateTime Given = ParseInstant(Text, "instant", *Argument);
     if (Offset)
         return Given - *Offset / 86400.0;
-    return timescale::CivilToUniversal(Given, Scale.Zone());
+    return Scale.LocalToUniversal(Given, *Argument);
 }
 
 TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool AllowDynamical)
@@ -221,6 +221,34 @@ std::string TTimeScale::FormatTimeOfDay(rtl::TDateTime Dynamical) const
 CalendarDate TTimeScale::LocalDate(rtl::TDateTime Dynamical) const
 {
     return Shown(Dynamical).Date;
+}
+
+rtl::TDateTime TTimeScale::LocalToUniversal(rtl::TDateTime Local, std::string_view Argument) const
+{
+    const timescale::TZoneOffsets& Civil = Zone();
+    const rtl::TDateTime Universal = timescale::CivilToUniversal(Local, Civil);
+    // A local time the zone showed reads back as itself (to well under a second).
+    if (std::fabs(timescale::UniversalToCivil(Universal, Civil) - Local) < 0.1 / 86400)
+        return Universal;
+    // Skipped: the change from the offset in force a day before to the one a day after
+    // lies between, found to a hundredth of a second (the offsets change at whole
+    // seconds); the clocks went from Change + Before straight to Change + After.
+    const std::int32_t Before = Civil.OffsetSeconds(Local - 1.0), After = Civil.OffsetSeconds(Local + 1.0);
+    rtl::TDateTime Low = Local - 1.0, High = Local + 1.0;
+    while (High - Low > 0.01 / 86400) {
+        const rtl::TDateTime Middle = Low + (High - Low) / 2;
+        (Civil.OffsetSeconds(Middle) == Before ? Low : High) = Middle;
+    }
+    const rtl::TDateTime Change = std::round(High * 86400) / 86400;
+    const auto Text = [](rtl::TDateTime Time) {
+        const timescale::TDayStep t = timescale::RoundWithinDay(Time, 1440);
+        char Clock[16];
+        std::snprintf(Clock, sizeof Clock, "T%02d:%02d", static_cast<int>(t.Step / 60), static_cast<int>(t.Step % 60));
+        return DateText(DateOfDay(t.Day)) + Clock;
+    };
+    throw UsageError("no such time " + QuoteArgument(Argument) + " in " + FName + ": the zone skipped " +
+                     Text(Change + Before / 86400.0) + " up to " + Text(Change + After / 86400.0) + " (" +
+                     OffsetText(Before) + " to " + OffsetText(After) + "); give an offset (Z, +03:00) for an instant");
 }
 
 TPeriod ParsePeriod(std::string_view Text, std::string_view What)

@@ -12,6 +12,7 @@
 #include "cli/place_command.h"
 #endif
 #ifdef LUNACAL_RENDER
+#include "cli/moon_command.h"
 #include "cli/render_command.h"
 #endif
 
@@ -134,7 +135,10 @@ std::span<const Command> Commands()
     // now and next: an instant of the place's zone, and the place.
     static const std::string InstantAtPlace =
         "INSTANT     YYYY-MM-DDTHH:MM[:SS] with Z or an offset (2026-12-24T12:00+03:00), else\n"
-        "            the local time of the zone; default: now.\n" + std::string(CivilZoneDetails) + PlaceOption;
+        "            the local time of the zone; default: now. A local time the zone skipped\n"
+        "            (the clocks set forward) is refused; one it showed twice (set back) is\n"
+        "            its first instant: give the offset for the other.\n" +
+        std::string(CivilZoneDetails) + PlaceOption;
     static const std::string NowDetails = InstantAtPlace +
         "--format tsv|csv|json   tsv (default): one line of the fields below, csv with a\n"
         "            header row, json one object: instant, moon_altitude_deg and\n"
@@ -142,10 +146,19 @@ std::span<const Command> Commands()
         "            the azimuth from north through east), moon_up (its upper limb above a\n"
         "            sea-level horizon with 34' of refraction, as for moonrise),\n"
         "            illumination (0..1), phase and phase_name (of the civil day), age\n"
-        "            (days), lunar_day and lunar_day_begin (the one in force), next_moonrise,\n"
+        "            (days), lunar_day and lunar_day_begin (the one in force; before the first\n"
+        "            new moon of 0001 no number and before-0001-01-01), next_moonrise,\n"
         "            next_moonset, next_phase and next_phase_instant, sun_altitude_deg and\n"
         "            sun_azimuth_deg (the Sun's centre, without refraction), sun_state (day,\n"
-        "            civil-twilight, nautical-twilight, astronomical-twilight or night).\n";
+        "            civil-twilight, nautical-twilight, astronomical-twilight or night),\n"
+        "            moon_bright_limb_angle_deg (chi, 0..360: the position angle of the\n"
+        "            bright limb's midpoint from the north point of the disc through east,\n"
+        "            of the topocentric Moon), moon_parallactic_angle_deg (q, -180..180: the\n"
+        "            position angle of the zenith there; chi - q is the bright limb's angle\n"
+        "            from the zenith as the eye sees it, 90 on the left), moon_libration_lon_deg\n"
+        "            and moon_libration_lat_deg (the total geocentric libration: the\n"
+        "            selenographic longitude and latitude of the Earth), moon_axis_angle_deg\n"
+        "            (P, 0..360: the position angle of the Moon's north pole).\n";
     static const std::string NextDetails = InstantAtPlace +
         "--only KINDS  the kinds, separated by commas, in the order given; default: all of\n"
         "            them in this order: new, first-quarter, full, last-quarter, perigee,\n"
@@ -202,6 +215,7 @@ std::span<const Command> Commands()
 #ifdef LUNACAL_RENDER
     // render's own text past its usage line.
     static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
+    static const std::string MoonDetails(MoonUsage().substr(MoonUsage().find("\n\n") + 2));
 #endif
     static const std::vector<Command> Table = {
         {"month", "[YYYY-MM] [--format tsv|csv|json] [--place PLACE [--tz ZONE|UTC]]",
@@ -228,7 +242,10 @@ std::span<const Command> Commands()
          "INSTANT     YYYY-MM-DD[THH:MM[:SS]], dynamical time (TT), or now. The right ascension\n"
          "            is shown in 0..360 degrees and in hours, minutes and seconds.\n"
          "--place PLACE  add the topocentric altitude and azimuth (from north through east)\n"
-         "            of the body's centre at the place, without refraction.\n",
+         "            of the body's centre at the place, without refraction; for the Moon also\n"
+         "            the bright limb's position angle chi (of the topocentric Moon), the\n"
+         "            parallactic angle q, the total geocentric libration in longitude and\n"
+         "            latitude and the axis's position angle P (as `now` gives them).\n",
          RunPosition},
         {"events", "FROM [TO] [--tz ZONE|UTC|TT] [--format tsv|csv|json] [--only KINDS] [--place PLACE]",
          "the principal phases, perigees, apogees and eclipses of a span, in order", EventsDetails, RunEvents},
@@ -256,8 +273,11 @@ std::span<const Command> Commands()
          "the places a name or coordinates give, best first; alone: the default place", PlaceDetails, RunPlace},
 #endif
 #ifdef LUNACAL_RENDER
-        {"render", "YYYY-MM[-DD] -o FILE [--today]",
+        {"render", "YYYY-MM[-DD] -o FILE [--today] [--place PLACE]",
          "the month page as an image: PNG, JPEG, BMP by extension; '-' = stdout", RenderDetails, RunRender},
+        {"moon", "[INSTANT|now] [--place PLACE] [--tz ZONE|UTC] [--size PX] -o FILE",
+         "the Moon's disc as seen from a place, the zenith up: PNG, JPEG, BMP by extension", MoonDetails,
+         RunMoon},
 #endif
     };
     return Table;

@@ -284,7 +284,8 @@ std::string DayJson(const TDaySky& Day, const TTimeScale& Scale, const CalendarD
     for (const horizon::TLunarDay& Lunar : Day.LunarDays)
         LunarDays.push_back(TJsonObject()
                                 .Add("number", Lunar.Number == 0 ? NullField(Json) : TField{std::to_string(Lunar.Number), false})
-                                .Add("begin", InstantField(Scale, Json, Lunar.Begin))
+                                .Add("begin", Lunar.Number == 0 ? TField{std::string(BeforeRange), true}
+                                                                : InstantField(Scale, Json, Lunar.Begin))
                                 .Add("end", InstantField(Scale, Json, Lunar.End))
                                 .Text());
     for (const TEclipseSeen& Eclipse : Day.Eclipses)

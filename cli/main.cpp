@@ -1,4 +1,6 @@
 // lunacal-cli: the command-line companion of the moon-phase calendar.
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -102,6 +104,11 @@ int Run(const std::vector<std::string>& Args)
 
 int main(int argc, char** argv)
 {
+    // Past the file-size limit (ulimit -f) a write fails with EFBIG instead of killing
+    // the process without a word: standard output cut short ends, like an output file
+    // (cli/output_file.h), with one line and exit code 1. (A closed pipe still ends the
+    // program quietly, as it ends any filter.)
+    signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> Args(argv + 1, argv + argc);
     try {
         const int Code = Run(Args);

@@ -17,6 +17,12 @@
 
 namespace cli {
 
+void CheckSkyInstant(rtl::TDateTime Universal)
+{
+    if (!(Universal >= rtl::EncodeDate(1, 1, 2) && Universal < rtl::EncodeDate(9999, 11, 30)))
+        throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
+}
+
 int RunNow(std::span<const std::string> Args)
 {
     const TParsedArguments Parsed = ParseOptions(Args, {"--place", "--tz", "--format"});
@@ -26,8 +32,7 @@ int RunNow(std::span<const std::string> Args)
     const TTimeScale Scale = PlaceScale(Parsed.Value("--tz"), Place, false);
     const rtl::TDateTime Universal =
         InstantUniversal(Parsed.Positional.empty() ? std::nullopt : std::optional<std::string>(Parsed.Positional[0]), Scale);
-    if (!(Universal >= rtl::EncodeDate(1, 1, 2) && Universal < rtl::EncodeDate(9999, 11, 30)))
-        throw UsageError("the instant lies outside the years 0001..9999 less a month at their ends");
+    CheckSkyInstant(Universal);
     SayDefaults(&Place, Scale, Parsed.Value("--place").has_value(), Parsed.Value("--tz").has_value());
     const day_sky::TSkyNow Sky =
         day_sky::SkyAt(timescale::UniversalToDynamical(Universal), ObserverOf(Place), Scale.Zone());
@@ -43,7 +48,9 @@ int RunNow(std::span<const std::string> Args)
         {"phase_name", {std::string(events::PhaseName(Sky.Phase)), true}},
         {"age", {Fixed(Sky.Age, 3), false}},
         {"lunar_day", Sky.LunarDay.Number > 0 ? TField{std::to_string(Sky.LunarDay.Number), false} : NullField(Format)},
-        {"lunar_day_begin", When(Sky.LunarDay.Begin)},
+        // Before the first new moon of the range the lunar day's count and beginning are
+        // not known: it began before the range.
+        {"lunar_day_begin", Sky.LunarDay.Number > 0 ? When(Sky.LunarDay.Begin) : TField{std::string(BeforeRange), true}},
         {"next_moonrise", Sky.NextMoonrise ? When(Sky.NextMoonrise->Instant) : NullField(Format)},
         {"next_moonset", Sky.NextMoonset ? When(Sky.NextMoonset->Instant) : NullField(Format)},
         {"next_phase", {std::string(events::EventKey(Sky.NextPhase.Kind)), true}},
@@ -51,6 +58,11 @@ int RunNow(std::span<const std::string> Args)
         {"sun_altitude_deg", {Fixed(Sky.Sun.Altitude, 1), false}},
         {"sun_azimuth_deg", {Fixed(Sky.Sun.Azimuth, 1), false}},
         {"sun_state", {std::string(sun_horizon::SunStateKey(Sky.SunState)), true}},
+        {"moon_bright_limb_angle_deg", {Fixed(Sky.Orientation.BrightLimbAngle, 2), false}},
+        {"moon_parallactic_angle_deg", {Fixed(Sky.Orientation.ParallacticAngle, 2), false}},
+        {"moon_libration_lon_deg", {Fixed(Sky.Orientation.Libration.Longitude, 3), false}},
+        {"moon_libration_lat_deg", {Fixed(Sky.Orientation.Libration.Latitude, 3), false}},
+        {"moon_axis_angle_deg", {Fixed(Sky.Orientation.Libration.AxisAngle, 3), false}},
     };
     if (Format == TFormat::Json) {
         TJsonObject Object;

@@ -552,6 +552,7 @@ TSkyNow SkyAt(TDateTime Instant, const horizon::TObserver& Observer, const times
         }
     Now.Sun = sun_horizon::SunTopocentric(Instant, Observer);
     Now.SunState = sun_horizon::SunStateAt(Instant, Observer);
+    Now.Orientation = moon_orientation::OrientationFrom(Now.Moon, Now.Sun, Observer, Instant);
     return Now;
 }
 

@@ -110,6 +110,13 @@ TEST(CliPlace, BadPlacesGetOneLineNamingThemAndExitCode2)
         {{"place", "55,37,9500"}, "the height 9500 m is outside -500..9000 m"},
         {{"place", "55,37,-600"}, "the height -600 m is outside"},
         {{"place", "-95,37"}, "the latitude -95 is outside"},
+        // The value as typed, never rounded into the range; an exponent is the number's.
+        {{"place", "90.00000000001,0"}, "the latitude 90.00000000001 is outside -90..90"},
+        {{"place", "0,-180.0000001"}, "the longitude -180.0000001 is outside -180..180"},
+        {{"place", "0,0,9000.000001"}, "the height 9000.000001 m is outside"},
+        {{"place", "91 N, 37 E"}, "the latitude 91 N is outside"},
+        {{"place", "1e308,0"}, "bad place '1e308,0': the latitude 1e308 is outside -90..90"},
+        {{"place", "0,1E400"}, "the longitude 1E400 is outside -180..180"},
         {{"place", "55°65′N 37°E"}, "65 minutes"},
         {{"place", "55,37,"}, "nothing after the last comma"},
         {{"place", ""}, "bad place '': an empty place name"},

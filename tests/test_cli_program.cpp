@@ -155,6 +155,30 @@ TEST(CliProgram, AnOutputThatCannotBeWrittenFailsWithOneLine)
     EXPECT_NE(Result.Err.find("cannot write"), std::string::npos) << Result.Err;
 }
 
+// Standard output cut by the file-size limit (ulimit -f 1: every command's table is
+// larger): the write fails instead of SIGXFSZ killing the program, which says so in one
+// line and exits 1, as it does for an output file.
+TEST(CliProgram, AStandardOutputCutByAFileSizeLimitFailsWithOneLine)
+{
+    const std::vector<std::vector<std::string>> Commands = {
+        {"riseset", "2026", "--body", "moon,sun", "--place", "55.7558,37.6173", "--tz", "UTC"},
+        {"events", "2026", "--format", "csv", "--tz", "UTC"},
+        {"eclipses", "2026", "2030", "--format", "json", "--tz", "UTC"},
+        {"day", "2026-12-24", "--format", "json", "--place", "55.7558,37.6173", "--tz", "UTC"},
+        {"month", "2026-12", "--format", "json"},
+    };
+    for (const std::vector<std::string>& Command : Commands) {
+        SCOPED_TRACE(Command[0]);
+        std::vector<std::string> Args = {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", LUNACAL_CLI};
+        Args.insert(Args.end(), Command.begin(), Command.end());
+        const ProgramResult Result = RunProgram("/bin/sh", Args);
+        EXPECT_EQ(Result.ExitCode, 1) << Result.Err;
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find("cannot write"), std::string::npos) << Result.Err;
+        EXPECT_LE(Result.Out.size(), 1024u);
+    }
+}
+
 TEST(CliProgram, MonthPrintsThePicturesThePageShows)
 {
     for (const KnownMonth& c : KnownMonths()) {

@@ -176,6 +176,40 @@ TEST(CliTime, TheEndsOfTheRangeAndTheDaysAZoneSkipped)
         Check(r);
 }
 
+// A local time the zone never showed is refused, naming the times it skipped: Samoa's
+// 2011-12-30 (from -10:00 to +14:00 at its midnight) and New York's 02:00..03:00 of its
+// change to summer time; the minutes beside a gap are taken. An instant with Z or an
+// offset is taken as it is. A local time shown twice (New York's 01:00..02:00 of
+// 2026-11-01) is its first instant, in summer time, unless an offset names the other.
+// Before the first new moon of the year 0001 the lunar day began before the range.
+TEST(CliTime, ALocalTimeTheZoneSkippedIsRefused)
+{
+    const TRun Runs[] = {
+        {nullptr, {"now", "2011-12-30T12:00", "--tz", "Pacific/Apia"}, 2, {},
+         {"no such time '2011-12-30T12:00' in Pacific/Apia", "skipped 2011-12-30T00:00 up to 2011-12-31T00:00",
+          "(-10:00 to +14:00)"}},
+        {nullptr, {"now", "2026-03-08T02:30", "--tz", "America/New_York"}, 2, {},
+         {"no such time '2026-03-08T02:30' in America/New_York", "skipped 2026-03-08T02:00 up to 2026-03-08T03:00"}},
+        {nullptr, {"now", "2026-03-08T02:00:00", "--tz", "America/New_York"}, 2, {}, {"no such time"}},
+        {nullptr, {"now", "2026-03-08T01:59", "--tz", "America/New_York"}, 0, {"2026-03-08T01:59-05:00\t"}, {}},
+        {nullptr, {"now", "2026-03-08T03:00", "--tz", "America/New_York"}, 0, {"2026-03-08T03:00-04:00\t"}, {}},
+        {nullptr, {"now", "2011-12-29T23:59", "--tz", "Pacific/Apia"}, 0, {"2011-12-29T23:59-10:00\t"}, {}},
+        {nullptr, {"now", "2011-12-31T00:01", "--tz", "Pacific/Apia"}, 0, {"2011-12-31T00:01+14:00\t"}, {}},
+        {nullptr, {"now", "2011-12-30T12:00Z", "--tz", "Pacific/Apia"}, 0, {"2011-12-31T02:00+14:00\t"}, {}},
+        {nullptr, {"now", "2011-12-30T12:00+03:00", "--tz", "Pacific/Apia"}, 0, {"2011-12-29T23:00-10:00\t"}, {}},
+        {nullptr, {"now", "2026-11-01T01:30", "--tz", "America/New_York"}, 0, {"2026-11-01T01:30-04:00\t"}, {}},
+        {nullptr, {"now", "2026-11-01T01:30-05:00", "--tz", "America/New_York"}, 0, {"2026-11-01T01:30-05:00\t"}, {}},
+        {nullptr, {"now", "0001-01-05T12:00", "--tz", "UTC", "--place", "55.75,37.62"}, 0, {"\t\tbefore-0001-01-01\t"},
+         {}, {"0000-"}},
+        {nullptr, {"now", "0001-01-05T12:00", "--tz", "UTC", "--place", "55.75,37.62", "--format", "json"}, 0,
+         {"\"lunar_day\": null, \"lunar_day_begin\": \"before-0001-01-01\""}, {}, {"0000-"}},
+        {nullptr, {"day", "0001-01-05", "--tz", "UTC", "--place", "55.75,37.62", "--format", "json"}, 0,
+         {"{\"number\": null, \"begin\": \"before-0001-01-01\""}, {}, {"0000-"}},
+    };
+    for (const TRun& r : Runs)
+        Check(r);
+}
+
 TEST(CliTime, TheHelpSaysWhatTzTakes)
 {
     const std::string Civil = "--tz ZONE   an IANA time zone (Europe/Moscow) or UTC;";

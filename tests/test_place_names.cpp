@@ -196,6 +196,8 @@ TEST(TypedCoordinates, TheReasonForARefusalInEnglishAndRussian)
         {"95, 37", TCoordinatesProblem::Latitude, "latitude 95 is outside -90..90", "Широта 95 вне пределов от −90 до 90"},
         {"55,7558 237,6173", TCoordinatesProblem::Longitude, "longitude 237.6173", "Долгота 237,6173 вне"},
         {"55, 37, 9500", TCoordinatesProblem::Height, "height 9500 m", "Высота 9500 м"},
+        {"-90,00000000001 0,5", TCoordinatesProblem::Latitude, "latitude -90.00000000001 is",
+         "Широта −90,00000000001 вне"},
         {"55°61′N 37°E", TCoordinatesProblem::MinutesOrSeconds, "61 minutes", "Минут 61"},
         {"55N 37N", TCoordinatesProblem::Hemispheres, "two latitudes", "Две широты"},
         {"55°45′ с. ш. 37°37′", TCoordinatesProblem::Hemispheres, "of both or of neither", "у обеих"},

@@ -26,6 +26,7 @@ namespace {
 using reminders::TChoice;
 using reminders::TKind;
 using reminders::TNextEvent;
+using settings_store::TSetting;
 using rtl::TDateTime;
 
 constexpr TDateTime Minute = 1.0L / 1440, Hour = 1.0L / 24;
@@ -306,17 +307,21 @@ TEST(ReminderSettings, ReadSavedAndBadValuesKept)
         EXPECT_EQ(Read.Unread.size(), c.Unread);
         EXPECT_EQ(Read.Reminders.LeadMinutes, 0);
         EXPECT_FALSE(Read.Tray);
+        // Through a save of another setting, and of its own as read (the file holds it
+        // then: nothing is written).
         TTempFolder Folder("lunacal-reminders");
         const std::string Path = Folder.Path.string() + "/lunacal.conf";
         std::ofstream(Path) << c.Text;
         settings_file::TSettings Changed = Read;
-        Changed.SouthernHemisphere = true;
-        ASSERT_EQ(settings_file::Save(Path, Changed), "");
-        const std::string Kept = [&] {
-            std::ifstream In(Path);
-            return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-        }();
-        EXPECT_NE(Kept.find(c.Text), std::string::npos) << Kept;
+        Changed.View = view_choice::TViewChoice::South;
+        for (const TSetting Which : {TSetting::View, TSetting::Reminders, TSetting::TrayIcon}) {
+            ASSERT_EQ(settings_file::Save(Path, Changed, Which), "");
+            const std::string Kept = [&] {
+                std::ifstream In(Path);
+                return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+            }();
+            EXPECT_NE(Kept.find(c.Text), std::string::npos) << Kept;
+        }
     }
 
     // Chosen anew: written, and read back.
@@ -326,11 +331,17 @@ TEST(ReminderSettings, ReadSavedAndBadValuesKept)
     settings_file::TSettings Chosen;
     Chosen.Reminders = {{TKind::Full, TKind::Moonrise}, 10080};
     Chosen.Tray = true;
-    ASSERT_EQ(settings_file::Save(Path, Chosen), "");
+    // The icon's save writes the icon alone; the reminders' both their keys.
+    ASSERT_EQ(settings_file::Save(Path, Chosen, TSetting::TrayIcon), "");
+    EXPECT_EQ(settings_file::Load(Path).Settings.Unread.size(), 1u);
+    EXPECT_TRUE(settings_file::Load(Path).Settings.Tray);
+    ASSERT_EQ(settings_file::Save(Path, Chosen, TSetting::Reminders), "");
     const settings_file::TLoaded Loaded = settings_file::Load(Path);
     EXPECT_EQ(Loaded.Settings.Reminders, Chosen.Reminders);
     EXPECT_TRUE(Loaded.Settings.Tray);
     EXPECT_TRUE(Loaded.Settings.Unread.empty());
+    EXPECT_EQ(settings_store::ChangeOf(Chosen, TSetting::Reminders),
+              (settings_store::TChange{"reminders", {{"kinds", "full,moonrise"}, {"lead-minutes", "10080"}}}));
 }
 
 // The start at login: the entry written (its folders made), read as there, removed; a

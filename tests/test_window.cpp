@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -538,13 +539,21 @@ TEST_F(Window, TheContextMenu)
         if (!Action->isSeparator())
             Texts << Action->text();
     EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
-                                  QStringLiteral("Печать…"), QStringLiteral("Вид из Южного полушария"),
+                                  QStringLiteral("Печать…"), QStringLiteral("Как видно с места наблюдения"),
+                                  QStringLiteral("Как видно с севера"), QStringLiteral("Как видно с юга"),
                                   QStringLiteral("Место наблюдения…"), QStringLiteral("Напоминания…"),
                                   QStringLiteral("Значок в области уведомлений"),
                                   QStringLiteral("Запускать при входе в систему"), QStringLiteral("О программе")}));
-    EXPECT_TRUE(Form.SouthernAction->isCheckable());
-    EXPECT_TRUE(Form.TrayAction->isCheckable());
-    EXPECT_TRUE(Form.AutostartAction->isCheckable());
+    for (const QAction* Action : {Form.FromPlaceAction, Form.NorthAction, Form.SouthernAction}) {
+        EXPECT_TRUE(Action->isCheckable());
+        EXPECT_TRUE(Action->actionGroup() != nullptr && Action->actionGroup()->isExclusive());
+    }
+    EXPECT_TRUE(Form.FromPlaceAction->isChecked()) << "as seen from the place by default";
+    // The toggles stand alone, outside the view's group.
+    for (const QAction* Action : {Form.TrayAction, Form.AutostartAction}) {
+        EXPECT_TRUE(Action->isCheckable());
+        EXPECT_EQ(Action->actionGroup(), nullptr);
+    }
     EXPECT_FALSE(Form.RemindersAction->isCheckable());
 
     // A right click on the page opens it there.
@@ -615,9 +624,10 @@ TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
         Form.show();
         QApplication::processEvents();
         EXPECT_EQ(Form.Paintbox1->Surface(), South);
-        Form.SouthernAction->trigger();
+        Form.NorthAction->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Form.Paintbox1->Surface(), North);
+        EXPECT_FALSE(Form.SouthernAction->isChecked());
     }
     {
         TForm1 Form;

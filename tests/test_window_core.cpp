@@ -313,12 +313,13 @@ TEST(WindowCore, TheMenuAndTheTexts)
         Commands.push_back(Entry.Command);
         EXPECT_EQ(window_core::CommandLabel(Entry.Command), Entry.Label);
         EXPECT_FALSE(Entry.Label.empty());
-        EXPECT_EQ(Entry.Checkable, Entry.Command == TCommand::Southern || Entry.Command == TCommand::Tray ||
-                                       Entry.Command == TCommand::Autostart)
+        EXPECT_EQ(Entry.Checkable, window_core::ViewChoiceOf(Entry.Command).has_value() ||
+                                       Entry.Command == TCommand::Tray || Entry.Command == TCommand::Autostart)
             << Entry.Label;
     }
-    for (const TCommand Command : {TCommand::Today, TCommand::Save, TCommand::Print, TCommand::Southern, TCommand::Place,
-                                   TCommand::About, TCommand::Reminders, TCommand::Tray, TCommand::Autostart})
+    for (const TCommand Command : {TCommand::Today, TCommand::Save, TCommand::Print, TCommand::ViewFromPlace,
+                                   TCommand::ViewNorth, TCommand::Southern, TCommand::Place, TCommand::About,
+                                   TCommand::Reminders, TCommand::Tray, TCommand::Autostart})
         EXPECT_EQ(std::count(Commands.begin(), Commands.end(), Command), 1);
 
     const std::string About = window_core::AboutPlainText("1.2.3", "\n");

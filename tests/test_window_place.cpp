@@ -243,4 +243,30 @@ TEST_F(WindowPlace, ASettingThatCannotBeSavedIsSaidOnce)
     EXPECT_TRUE(QFileInfo(File()).isDir());
 }
 
+// A read-only settings file (mode 0444) is the user's: the window writes nothing into
+// it and says once, in Russian, that the settings are read-only.
+TEST_F(WindowPlace, AReadOnlySettingsFileIsKept)
+{
+    const QByteArray Text("[view]\nsouthern-hemisphere=false\n");
+    Write(Text);
+    ASSERT_TRUE(QFile::setPermissions(File(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TForm1 Form(TForm1::TStart{civil::TIanaZone::Named("Europe/Moscow"), QDate(2026, 12, 24)});
+    Form.show();
+    Form.SouthernAction->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, 2000));
+    QString Said;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (auto* Box = qobject_cast<QMessageBox*>(Widget))
+            Said = Box->text();
+    EXPECT_TRUE(Said.contains(QStringLiteral(": файл только для чтения. Выбранное действует до выхода из программы.")))
+        << Said.toStdString();
+    Form.SetPlace(places::ZonePlace("Asia/Novosibirsk").value());
+    QApplication::processEvents();
+    EXPECT_EQ(MessageBoxes(), 1) << "said once";
+    QFile In(File());
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    EXPECT_EQ(In.readAll(), Text);
+    EXPECT_TRUE(Form.SouthernView()) << "kept for this run";
+}
+
 }  // namespace

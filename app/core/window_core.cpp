@@ -209,12 +209,14 @@ std::string_view ColumnHeader(int Column)
     return day_details::WeekdayName(Column + 1);
 }
 
-const std::array<TMenuEntry, 11> PageMenu = {{
+const std::array<TMenuEntry, 13> PageMenu = {{
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},
     {TCommand::None, {}, false},
-    {TCommand::Southern, "Вид из Южного полушария", true},
+    {TCommand::ViewFromPlace, "Как видно с места наблюдения", true},
+    {TCommand::ViewNorth, "Как видно с севера", true},
+    {TCommand::Southern, "Как видно с юга", true},
     {TCommand::Place, "Место наблюдения…", false},
     {TCommand::None, {}, false},
     {TCommand::Reminders, "Напоминания…", false},
@@ -222,6 +224,16 @@ const std::array<TMenuEntry, 11> PageMenu = {{
     {TCommand::Autostart, "Запускать при входе в систему", true},
     {TCommand::About, "О программе", false},
 }};
+
+std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command)
+{
+    switch (Command) {
+    case TCommand::ViewFromPlace: return view_choice::TViewChoice::FromPlace;
+    case TCommand::ViewNorth: return view_choice::TViewChoice::North;
+    case TCommand::Southern: return view_choice::TViewChoice::South;
+    default: return std::nullopt;
+    }
+}
 
 std::string_view CommandLabel(TCommand Command)
 {

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/view_choice.h"
 #include "app/day_details.h"
 #include "places/places.h"
 #include "rtl/calendar.h"
@@ -162,7 +163,8 @@ public:
     // the months stepped (0 while the turn is less than a notch).
     int Wheel(int Delta);
 
-    // The view from the southern hemisphere: every picture turned by 180 degrees.
+    // The view from the southern hemisphere: every picture turned by 180 degrees (as
+    // the view's choice gives it at the place: the presenter sets it).
     bool Southern() const { return FSouthern; }
     void SetSouthern(bool Southern) { FSouthern = Southern; }
 
@@ -198,16 +200,22 @@ inline constexpr std::string_view TodayWord = "сегодня";
 std::string DayCellName(std::string_view DateLine, bool IsToday);
 std::string_view ColumnHeader(int Column);
 
-// The page's context menu, in order; a separator where Command is None.
+// The page's context menu, in order; a separator where Command is None. The view's
+// three choices (app/core/view_choice.h) are a group of radio items: ViewFromPlace
+// «Как видно с места наблюдения», ViewNorth «Как видно с севера», Southern «Как видно с
+// юга» (the older toggle's command, now the choice of the view from the south).
 // Reminders opens the reminders' dialog; Tray and Autostart are toggles (the icon in
-// the notification area, remembered; the start at login).
-enum class TCommand { None, Today, Save, Print, Southern, Place, About, Reminders, Tray, Autostart };
+// the notification area, remembered; the start at login). New commands come last, so
+// that the Win32 menu's ids of the others stay.
+enum class TCommand { None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth, Reminders, Tray, Autostart };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
-    bool Checkable;  // shows the southern view's state
+    bool Checkable;  // one of the view's choices (checked while it is the one made), or a toggle
 };
-extern const std::array<TMenuEntry, 11> PageMenu;
+extern const std::array<TMenuEntry, 13> PageMenu;
+// The view's choice of a command, if it is one of them.
+std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command);
 // The label of a command.
 std::string_view CommandLabel(TCommand Command);
 

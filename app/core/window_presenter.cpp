@@ -63,10 +63,12 @@ TWindowPresenter::TWindowPresenter(IWindowView& View, settings_store::ISettingsS
     : FView(View), FStore(Store), FSetup(std::move(Setup)), FCore(FSetup.Range, FSetup.OpenOn, FSetup.Clock)
 {
     FSettings = FStore.Load();
-    FCore.SetSouthern(FSettings.SouthernHemisphere);
+    FViewChoice = FSettings.View;
     FCore.SetDefaultPlace(places::ZonePlaceOrFallback(FSetup.SystemZoneName));
     FCore.ChoosePlace(FSettings.Place);
+    ApplyView();
     PlaceChanged();
+    FFramedToday = FCore.Today();
     if (FSchedule)
         FSchedule->SetChoice(FSettings.Reminders);
 }
@@ -138,7 +140,7 @@ void TWindowPresenter::SetReminders(reminders::TChoice Choice)
     FSettings.Reminders = std::move(Choice);
     if (FSchedule)
         FSchedule->SetChoice(FSettings.Reminders);
-    Save();
+    Save(settings_store::TSetting::Reminders);
     GiveReminders();
 }
 
@@ -193,7 +195,7 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 {
     if (OpenOn)
         FCore.SetOpenOn(*OpenOn);
-    FView.SetSouthernChecked(FCore.Southern());
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
     FView.SetCommandChecked(window_core::TCommand::Tray, FSettings.Tray);
     FView.SetCommandChecked(window_core::TCommand::Autostart, FView.StartsAtLogin());
     FView.ShowTrayIcon(TrayShown());
@@ -208,9 +210,19 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 
 void TWindowPresenter::Tick()
 {
+    WatchClock();
     FView.SetLiveLine(LiveLine());
     GiveReminders();
     UpdateTray();
+}
+
+void TWindowPresenter::WatchClock()
+{
+    const TDate Today = FCore.Today();
+    if (Today == FFramedToday)
+        return;
+    FFramedToday = Today;
+    FView.InvalidatePage();
 }
 
 void TWindowPresenter::FirstActivation()
@@ -351,7 +363,9 @@ void TWindowPresenter::Command(window_core::TCommand Command)
             FView.Warn(std::string(window_core::PrintFailed));
         break;
     case TCommand::Southern:
-        SetSouthern(!FCore.Southern());
+    case TCommand::ViewFromPlace:
+    case TCommand::ViewNorth:
+        SetViewChoice(*window_core::ViewChoiceOf(Command));
         break;
     case TCommand::Place: {
         place_dialog_model::TPlaceDialogModel Model(FCore.DefaultPlace());
@@ -370,7 +384,7 @@ void TWindowPresenter::Command(window_core::TCommand Command)
     case TCommand::Tray:
         FSettings.Tray = !FSettings.Tray;
         FView.SetCommandChecked(TCommand::Tray, FSettings.Tray);
-        Save();
+        Save(settings_store::TSetting::TrayIcon);
         FView.ShowTrayIcon(TrayShown());
         UpdateTray();
         break;
@@ -386,15 +400,27 @@ void TWindowPresenter::Command(window_core::TCommand Command)
     }
 }
 
-void TWindowPresenter::SetSouthern(bool Southern)
+bool TWindowPresenter::ApplyView()
 {
+    const bool Southern = view_choice::SouthernView(FViewChoice, static_cast<double>(FCore.Place().Latitude));
     if (Southern == FCore.Southern())
-        return;
+        return false;
     FCore.SetSouthern(Southern);
-    FView.SetSouthernChecked(Southern);
-    Save();
-    FView.InvalidatePage();
-    UpdateTray();
+    return true;
+}
+
+void TWindowPresenter::SetViewChoice(view_choice::TViewChoice Choice)
+{
+    if (Choice == FViewChoice)
+        return;
+    FViewChoice = Choice;
+    const bool Turned = ApplyView();
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
+    Save(settings_store::TSetting::View);
+    if (Turned) {
+        FView.InvalidatePage();
+        UpdateTray();
+    }
 }
 
 void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
@@ -403,21 +429,27 @@ void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
         Place = place_setting::Normalized(*Place);
     FCore.ChoosePlace(std::move(Place));
     PlaceChanged();
+    // As seen from the place, a place across the equator turns the pictures.
+    if (ApplyView()) {
+        FView.SetViewChecked(FViewChoice, FCore.Southern());
+        FView.InvalidatePage();
+    }
     FView.SetPlaceCaption(PlaceCaption());
     Tick();
     // The panel's texts and the page's description anew; the tooltips follow at once.
     FDescribedYear = FDescribedMonth = 0;
     PageShown();
-    Save();
+    Save(settings_store::TSetting::Place);
 }
 
-// The store takes the change; where it cannot, the change holds for this run and the
+// The store takes the one setting changed, into what it holds now (another window's
+// choices in the others stay); where it cannot, the change holds for this run and the
 // window says so once.
-void TWindowPresenter::Save()
+void TWindowPresenter::Save(settings_store::TSetting Which)
 {
-    FSettings.SouthernHemisphere = FCore.Southern();
+    FSettings.View = FViewChoice;
     FSettings.Place = FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt;
-    const std::string Problem = FStore.Save(FSettings);
+    const std::string Problem = FStore.Save(FSettings, Which);
     if (Problem.empty() || FSaveProblemSaid)
         return;
     FSaveProblemSaid = true;

@@ -165,7 +165,6 @@ TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn, bool Tray, std::fu
     CreateControls();
     CreateToolTips();
     FTray = std::make_unique<tray_icon::TTrayIcon>(FHandle, TrayMessage, SmallIcon);
-    FToday = window_core::Today();
     FPresenter->Open();
     // The live line after the first frame: WM_TIMER comes after the paint.
     SetTimer(FHandle, LiveTimer, 250, nullptr);
@@ -348,7 +347,7 @@ void TForm1::SelectionChanged(const window_presenter::TSelection& Selection)
     ShowSelectedDetails();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice /*Choice: the menu is made anew each time*/, bool Southern)
 {
     if (FSheet && Southern == FSheetSouthern)
         return;
@@ -625,15 +624,6 @@ bool TForm1::PreTranslate(const MSG& Message)
     return false;
 }
 
-void TForm1::CheckToday()
-{
-    const window_core::TDate Now = window_core::Today();
-    if (Now != FToday) {
-        FToday = Now;
-        FPresenter->DayChanged();
-    }
-}
-
 void TForm1::Notify(const reminders::TNotice& Notice)
 {
     if (!FTray || !FTray->Balloon(Wide(Notice.Summary), Wide(Notice.Body)))
@@ -738,9 +728,13 @@ void TForm1::ShowPageMenu(int X, int Y)
             AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const bool On = Entry.Command == TCommand::Southern ? FPresenter->Southern() : FChecked[Entry.Command];
-        const UINT Checked = Entry.Checkable && On ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(Menu, MF_STRING | Checked, static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
+        // The view's choices as radio items, the one made checked; the toggles as their
+        // presenter set them.
+        const bool Radio = window_core::ViewChoiceOf(Entry.Command).has_value();
+        const bool On = Radio ? window_core::ViewChoiceOf(Entry.Command) == FPresenter->ViewChoice()
+                              : FChecked[Entry.Command];
+        AppendMenuW(Menu, MF_STRING | (Radio ? MFT_RADIOCHECK : 0) | (Entry.Checkable && On ? MF_CHECKED : MF_UNCHECKED),
+                    static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
     }
     const auto Command = static_cast<TCommand>(
         TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, X, Y, 0, FHandle, nullptr));
@@ -784,18 +778,15 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
     case WM_TIMER:
         if (W != LiveTimer)
             break;
-        CheckToday();
         FPresenter->Tick();
         return 0;
     case WM_POWERBROADCAST:
-        // Back from sleep: the minute's timer has not counted the sleep.
-        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND) {
-            CheckToday();
+        // Back from sleep: the minute's timer has not counted the sleep (the tick
+        // brings the live line and today's frame up to the clock).
+        if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND)
             FPresenter->Tick();
-        }
         return TRUE;
-    case WM_TIMECHANGE:  // the system's clock set
-        CheckToday();
+    case WM_TIMECHANGE:  // the system's clock set: the live line and today's frame follow
         FPresenter->Tick();
         return 0;
     case TrayMessage:

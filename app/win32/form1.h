@@ -86,7 +86,7 @@ private:
     void SetPageName(const std::string& Name) override;
     void SetPageDescription(const std::string& Description) override;
     void SelectionChanged(const window_presenter::TSelection& Selection) override;
-    void SetSouthernChecked(bool Southern) override;
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override;
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override;
     std::string WritePage(const std::string& Path) override;
     window_presenter::TPrinted PrintPage() override;
@@ -102,9 +102,6 @@ private:
     bool StartsAtLogin() override;
     std::string SetStartAtLogin(bool On) override;
     void TrayEvent(LPARAM Event);
-    // Midnight passed since the last look (the minute's timer, a resume, the clock set):
-    // today's frame moves.
-    void CheckToday();
 
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
@@ -166,8 +163,7 @@ private:
     registry_store::TRegistryStore FStore;
     registry_store::TRegistryLog FReminderLog;
     std::unique_ptr<tray_icon::TTrayIcon> FTray;
-    std::map<window_core::TCommand, bool> FChecked;  // the menu's toggles but the southern view
-    window_core::TDate FToday{0, 0, 0};             // today as last seen
+    std::map<window_core::TCommand, bool> FChecked;  // the menu's toggles (not the view's choices)
     std::unique_ptr<window_presenter::TWindowPresenter> FPresenter;
 };
 
