@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/core/window_core.h"
 #include "app/qt_translations.h"
+#include "app/tray_qt.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/window_args.h"
 #include "civil/iana_zone.h"
@@ -20,6 +22,7 @@
 #ifndef LUNACAL_VERSION
 #define LUNACAL_VERSION "unknown"
 #endif
+
 
 int main(int argc, char** argv)
 {
@@ -73,9 +76,18 @@ int main(int argc, char** argv)
     TForm1::TStart Start = Found.get();
     if (Args.HasDate)
         Start.OpenOn = QDate(Args.Year, Args.Month, Args.Day);
+    Start.Tray = Args.Tray;
+    // The tests' clock (LUNACAL_TEST_NOW), else the system's.
+    if (const char* TestNow = std::getenv("LUNACAL_TEST_NOW"))
+        Start.Now = window_core::TestClock(TestNow);
     TForm1 Form1(std::move(Start));
     // The form's icon is the program's, for its dialogs too.
     QApplication::setWindowIcon(Form1.windowIcon());
-    Form1.show();
+    // --tray: the icon alone, where there is a notification area.
+    if (!Args.Tray || Form1.Tray() == nullptr) {
+        if (Args.Tray)
+            std::fprintf(stderr, "lunacal: %s\n", window_core::NoTray.data());
+        Form1.show();
+    }
     return QApplication::exec();
 }

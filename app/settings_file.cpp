@@ -22,6 +22,10 @@ constexpr std::string_view SouthernKey = "southern-hemisphere";
 constexpr std::string_view ViewKey = "moon";
 constexpr std::string_view PlaceSection = "place";
 constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};  // as ChangeOf's
+constexpr std::string_view TrayKey = "tray-icon";
+constexpr std::string_view RemindersSection = "reminders";
+constexpr std::string_view KindsKey = "kinds";
+constexpr std::string_view LeadKey = "lead-minutes";
 
 std::string_view Trimmed(std::string_view Text)
 {
@@ -362,6 +366,25 @@ TSettings ParseSettings(std::string_view Text)
     if (!Choice && Ini.Value(SouthernSection, SouthernKey, Value) && (Value == "true" || Value == "1"))
         Choice = view_choice::TViewChoice::South;
     Settings.View = Choice.value_or(view_choice::TViewChoice::FromPlace);
+    if (Ini.Value(SouthernSection, TrayKey, Value)) {
+        if (Value == "true" || Value == "1" || Value == "false" || Value == "0")
+            Settings.Tray = Value == "true" || Value == "1";
+        else
+            Settings.Unread.push_back("[view] tray-icon=" + Value + ": neither true nor false");
+    }
+    if (Ini.Value(RemindersSection, KindsKey, Value)) {
+        if (const std::optional<std::vector<reminders::TKind>> Kinds = reminders::ParseKinds(UnquotedValue(Value)))
+            Settings.Reminders.Kinds = *Kinds;
+        else
+            Settings.Unread.push_back("[reminders] kinds=" + Value + ": a kind that is not known");
+    }
+    if (Ini.Value(RemindersSection, LeadKey, Value)) {
+        if (const std::optional<int> Lead = reminders::ParseLead(Value))
+            Settings.Reminders.LeadMinutes = *Lead;
+        else
+            Settings.Unread.push_back("[reminders] lead-minutes=" + Value + ": not a whole number of minutes 0.." +
+                                      std::to_string(reminders::MaxLeadMinutes));
+    }
     std::string Values[5];
     bool Complete = true;
     for (std::size_t i = 0; i < 5; ++i)

@@ -29,6 +29,12 @@
 // wrote before. A file that already holds the setting (as ParseSettings reads it) is
 // not written at all.
 //
+// The reminders are the section "[reminders]" with the keys kinds (the kinds' keys,
+// "full,new,eclipse-seen", app/core/reminders.h) and lead-minutes (0..10080); the icon
+// in the notification area is "[view]" tray-icon, true or false. A value of these that
+// is not read is the default, said in Unread, and kept in the file until that setting
+// is chosen anew.
+//
 // Reading takes only a regular file (a symbolic link is followed) of at most
 // MaxFileSize bytes, opened so that a FIFO or a device cannot block it; anything else
 // gives the defaults. Writing goes through a temporary file in the target's folder,

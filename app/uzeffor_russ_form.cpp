@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
@@ -44,7 +45,10 @@
 
 #include "app/day_details.h"
 #include "app/core/place_setting.h"
+#include "app/autostart.h"
 #include "app/place_dialog_qt.h"
+#include "app/reminders_dialog_qt.h"
+#include "app/tray_qt.h"
 #include "app/page_selection_qt.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/controls_qt.h"
@@ -170,7 +174,8 @@ TForm1::TForm1(QWidget* Parent) : TForm1(TStart{}, Parent) {}
 
 TForm1::TForm1(TStart Start, QWidget* Parent)
     : QWidget(Parent), FUi(std::make_unique<Ui::TForm1>()),
-      FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System())
+      FZone(Start.Zone ? std::move(Start.Zone) : civil::TIanaZone::System()),
+      FReminderLog(reminder_log_file::DefaultPath())
 {
     // The settings: a file that cannot be read (absent, not a regular file, too large,
     // broken) is the defaults. The place: the one chosen, else the zone's principal
@@ -187,7 +192,11 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
                     return nullptr;  // a zone this system's database has not: the system's
                 }
             },
-            LUNACAL_VERSION, window_core::UniversalNow});
+            LUNACAL_VERSION, Start.Now ? Start.Now : window_presenter::TWindowPresenter::TUniversalClock(window_core::UniversalNow),
+            [](const day_details::TSkyPlace& Place) {
+                return reminders::ModelEventsAt({Place.Latitude, Place.Longitude, Place.Height});
+            },
+            &FReminderLog, Start.Tray});
     const window_core::TWindowCore& Core = FPresenter->Core();
     const QDate Opening = ToQDate(Core.OpenOn());
     std::promise<TPictures> PicturesMade;
@@ -328,11 +337,12 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         }
         QAction* Action = PageMenu->addAction(FromUtf8(Entry.Label));
         Action->setCheckable(Entry.Checkable);
-        if (Entry.Checkable)
+        if (window_core::ViewChoiceOf(Entry.Command))
             ViewGroup->addAction(Action);
-        // The place dialog once the menu is closed.
+        // The dialogs once the menu is closed; the toggles' checks are the presenter's.
         connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { FPresenter->Command(Command); },
-                Entry.Command == TCommand::Place ? Qt::QueuedConnection : Qt::AutoConnection);
+                Entry.Command == TCommand::Place || Entry.Command == TCommand::Reminders ? Qt::QueuedConnection
+                                                                                        : Qt::AutoConnection);
         switch (Entry.Command) {
         case TCommand::Today: TodayAction = Action; break;
         case TCommand::Save: SaveAction = Action; break;
@@ -342,6 +352,9 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
+        case TCommand::Reminders: RemindersAction = Action; break;
+        case TCommand::Tray: TrayAction = Action; break;
+        case TCommand::Autostart: AutostartAction = Action; break;
         case TCommand::None: break;
         }
     }
@@ -756,6 +769,82 @@ void TForm1::Warn(const std::string& Text)
     auto* Box = new QMessageBox(QMessageBox::Warning, windowTitle(), FromUtf8(Text), QMessageBox::Ok, this);
     Box->setAttribute(Qt::WA_DeleteOnClose);
     QTimer::singleShot(0, Box, [Box] { Box->open(); });
+}
+
+void TForm1::Notify(const reminders::TNotice& Notice)
+{
+    if (!FTray)
+        FTray = new TTray(*this, [this] { FPresenter->Command(window_core::TCommand::Reminders); });
+    FTray->Notify(FromUtf8(Notice.Summary), FromUtf8(Notice.Body));
+}
+
+// Shown even where there is no notification area yet: Qt adds it once one comes (a
+// panel started after the program at login).
+void TForm1::ShowTrayIcon(bool Shown)
+{
+    if (!FTray && !Shown)
+        return;
+    if (!FTray)
+        FTray = new TTray(*this, [this] { FPresenter->Command(window_core::TCommand::Reminders); });
+    FTray->SetShown(Shown);
+}
+
+TTray* TForm1::Tray() const
+{
+    return FTray && FTray->Shown() && TTray::Available() ? FTray : nullptr;
+}
+
+// Today's picture from the sheet, turned by 180 degrees for the southern view.
+void TForm1::SetTrayIcon(int Picture, bool Southern, const std::string& ToolTip)
+{
+    if (!FTray)
+        return;
+    using namespace page_geometry;
+    const QRect Cell(SheetLeft + SheetColumnStep * (Picture % 7), SheetTop + SheetRowStep * (Picture / 7), PictureSize,
+                     PictureSize);
+    QImage Moon = image1->pixmap().toImage().copy(Cell);
+    if (Southern)
+        Moon = Moon.mirrored(true, true);
+    FTray->Set(QPixmap::fromImage(std::move(Moon)), FromUtf8(ToolTip));
+}
+
+std::optional<reminders::TChoice> TForm1::AskReminders(const reminders::TChoice& Choice)
+{
+    TRemindersDialog Dialog(Choice, this);
+    if (Dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return Dialog.Choice();
+}
+
+void TForm1::SetCommandChecked(window_core::TCommand Command, bool Checked)
+{
+    QAction* Action = Command == window_core::TCommand::Tray        ? TrayAction
+                      : Command == window_core::TCommand::Autostart ? AutostartAction
+                                                                    : nullptr;
+    if (Action != nullptr) {
+        const QSignalBlocker Blocker(Action);
+        Action->setChecked(Checked);
+    }
+}
+
+bool TForm1::StartsAtLogin()
+{
+    return autostart::Enabled(autostart::EntryPath());
+}
+
+std::string TForm1::SetStartAtLogin(bool On)
+{
+    return autostart::Set(autostart::EntryPath(), On);
+}
+
+void TForm1::closeEvent(QCloseEvent* Event)
+{
+    if (Tray() != nullptr) {
+        hide();
+        Event->ignore();
+        return;
+    }
+    QWidget::closeEvent(Event);
 }
 
 QMessageBox* TForm1::ErrorBox() const

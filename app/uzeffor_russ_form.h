@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/core/page_geometry.h"
 #include "app/core/window_core.h"
 #include "app/core/window_presenter.h"
+#include "app/reminder_log_file.h"
 #include "app/settings_file_store.h"
 #include "astro/phases.h"
 #include "rtl/sysutils.h"
@@ -36,6 +38,7 @@ class QMessageBox;
 class QPainter;
 class QPrinter;
 class QTimer;
+class TTray;
 
 namespace civil {
 class TIanaZone;
@@ -71,8 +74,11 @@ public:
         // The pictures of a month (phases::MonthPictures), where the caller has found
         // them already: the opening month's page takes them where they are its month's.
         std::vector<phases::TDayPicture> Pictures = {};
+        // The icon in the notification area asked for (--tray), and the instant now
+        // (UT; none: the system's clock) of the live line, the reminders and the icon.
+        bool Tray = false;
+        std::function<rtl::TDateTime()> Now = {};
     };
-
     // In the system's zone, on today.
     explicit TForm1(QWidget* Parent = nullptr);
     // While its widgets are made and first shown, the form decodes the icon and the
@@ -105,6 +111,9 @@ public:
     QAction* SouthernAction = nullptr;
     QAction* PlaceAction = nullptr;     // opens the place dialog
     QAction* AboutAction = nullptr;
+    QAction* RemindersAction = nullptr;  // opens the reminders' dialog
+    QAction* TrayAction = nullptr;       // checkable: the icon in the notification area
+    QAction* AutostartAction = nullptr;  // checkable: the start at login
 
     // The page from the keyboard and for a screen reader: its focus, the selected
     // day's marker and the arrow keys (app/page_selection_qt.h).
@@ -190,6 +199,10 @@ public:
     // or an empty rectangle when today is not on the shown month.
     QRect TodayFrame() const;
 
+    // The icon in the notification area while it is shown there (app/tray_qt.h), else
+    // nullptr (not asked for, or no notification area).
+    TTray* Tray() const;
+
     // The error box of the last failed drawing while it is open, else nullptr.
     QMessageBox* ErrorBox() const;
 
@@ -200,6 +213,8 @@ protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    // With the icon shown, closing the window hides it.
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     // The view, for the presenter.
@@ -220,6 +235,13 @@ private:
     place_dialog_model::TOutcome AskPlace(place_dialog_model::TPlaceDialogModel& Model) override;
     void Warn(const std::string& Text) override;
     void ShowError(const std::string& Message) override;
+    void Notify(const reminders::TNotice& Notice) override;
+    void ShowTrayIcon(bool Shown) override;
+    void SetTrayIcon(int Picture, bool Southern, const std::string& ToolTip) override;
+    std::optional<reminders::TChoice> AskReminders(const reminders::TChoice& Choice) override;
+    void SetCommandChecked(window_core::TCommand Command, bool Checked) override;
+    bool StartsAtLogin() override;
+    std::string SetStartAtLogin(bool On) override;
 
     // Handles the navigation keys; true when Key was one.
     bool NavigationKey(int Key, Qt::KeyboardModifiers Modifiers);
@@ -253,6 +275,8 @@ private:
     TPageKey FPreparedKey;
     std::unique_ptr<civil::TIanaZone> FZone;  // the system's zone
     settings_file::TFileStore FStore;
+    reminder_log_file::TFileLog FReminderLog;  // the reminders given, shared with the user's other windows
+    TTray* FTray = nullptr;
     // The date shown, the place and the settings, the details and the texts.
     std::unique_ptr<window_presenter::TWindowPresenter> FPresenter;
     QTimer* FMonthTextsTimer = nullptr;

@@ -44,6 +44,10 @@ TWindowArgs Parse(const std::vector<std::string>& Args)
         }
     }
     for (const std::string& Arg : Args) {
+        if (Arg == "--tray") {
+            Result.Tray = true;
+            continue;
+        }
         if (Arg.size() > 1 && Arg.front() == '-')
             return Failure("unknown option " + rtl::QuoteArgument(Arg) + " (try 'lunacal --help')");
         if (Result.HasDate)
@@ -70,11 +74,15 @@ TWindowArgs Parse(const std::vector<std::string>& Args)
 
 std::string HelpText()
 {
-    return "Usage: lunacal [YYYY-MM[-DD]]\n"
+    return "Usage: lunacal [YYYY-MM[-DD]] [--tray]\n"
            "       lunacal --help | --version\n"
            "\n"
            "The moon-phase calendar's window, open on today or on the month given\n"
            "(Gregorian, years 0100 to 9999).\n"
+           "\n"
+           "  --tray  start as today's Moon in the notification area, the window hidden\n"
+           "          (a click on the icon shows it); without a notification area, the\n"
+           "          window. The reminders (the menu's \"Напоминания…\") come either way.\n"
            "\n"
            "Keys: PageUp/PageDown the previous/next month, Ctrl+PageUp/Ctrl+PageDown a\n"
            "year, Home today; the mouse wheel over the page a month per notch; the date\n"

@@ -1,4 +1,5 @@
-// window_args: the window's command line, lunacal [YYYY-MM[-DD]] [--help] [--version].
+// window_args: the window's command line, lunacal [YYYY-MM[-DD]] [--tray] [--help]
+// [--version].
 //
 // Names no toolkit: it is read before the window system is opened, so that --help,
 // --version and a bad argument answer on the terminal without a display.
@@ -16,6 +17,7 @@ inline constexpr int FirstYear = 100, LastYear = 9999;
 struct TWindowArgs {
     enum class TAction { Open, Help, Version, Error } Action = TAction::Open;
     bool HasDate = false;  // a date was given; else the window opens on today
+    bool Tray = false;     // --tray: the icon in the notification area, the window hidden
     std::uint16_t Year = 0, Month = 0, Day = 0;  // Day is 1 when only a month was given
     std::string Error;     // for Error: one line, the bad argument quoted by rtl::QuoteArgument
 };

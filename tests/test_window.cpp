@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDir>
@@ -19,7 +21,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -38,6 +42,7 @@
 #include "hang_guard.h"
 #include "page_sizes.h"
 #include "app/day_details.h"
+#include "app/reminders_dialog_qt.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
 #include "civil/iana_zone.h"
@@ -536,12 +541,20 @@ TEST_F(Window, TheContextMenu)
     EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
                                   QStringLiteral("Печать…"), QStringLiteral("Как видно с места наблюдения"),
                                   QStringLiteral("Как видно с севера"), QStringLiteral("Как видно с юга"),
-                                  QStringLiteral("Место наблюдения…"), QStringLiteral("О программе")}));
+                                  QStringLiteral("Место наблюдения…"), QStringLiteral("Напоминания…"),
+                                  QStringLiteral("Значок в области уведомлений"),
+                                  QStringLiteral("Запускать при входе в систему"), QStringLiteral("О программе")}));
     for (const QAction* Action : {Form.FromPlaceAction, Form.NorthAction, Form.SouthernAction}) {
         EXPECT_TRUE(Action->isCheckable());
         EXPECT_TRUE(Action->actionGroup() != nullptr && Action->actionGroup()->isExclusive());
     }
     EXPECT_TRUE(Form.FromPlaceAction->isChecked()) << "as seen from the place by default";
+    // The toggles stand alone, outside the view's group.
+    for (const QAction* Action : {Form.TrayAction, Form.AutostartAction}) {
+        EXPECT_TRUE(Action->isCheckable());
+        EXPECT_EQ(Action->actionGroup(), nullptr);
+    }
+    EXPECT_FALSE(Form.RemindersAction->isCheckable());
 
     // A right click on the page opens it there.
     Form.show();
@@ -823,4 +836,26 @@ TEST_F(Window, StartsInTheZoneAndOnTheDateGiven)
         EXPECT_EQ(Form.label2->text(), QString::fromStdString(Lines[0] + "\n" + Lines[1])) << Month.toString().toStdString();
         EXPECT_NE(Lines, day_details::TMonthDetails(Month.year(), Month.month(), *Utc).PhaseLines());
     }
+}
+
+// The reminders' dialog shows the choice held and gives the one made: the kinds by their
+// check boxes, the lead in the largest unit that divides it, a week at most.
+TEST_F(Window, TheRemindersDialog)
+{
+    TRemindersDialog Dialog({{reminders::TKind::Full, reminders::TKind::Moonrise}, 120});
+    ASSERT_EQ(Dialog.Kinds.size(), reminders::KindNames.size());
+    EXPECT_EQ(Dialog.Kinds[2]->text(), QStringLiteral("Полнолуние"));
+    EXPECT_TRUE(Dialog.Kinds[2]->isChecked());
+    EXPECT_FALSE(Dialog.Kinds[0]->isChecked());
+    EXPECT_TRUE(Dialog.Before->isChecked());
+    EXPECT_EQ(Dialog.Count->value(), 2);
+    EXPECT_EQ(Dialog.Unit->currentText(), QStringLiteral("ч"));
+    EXPECT_EQ(Dialog.Choice(), (reminders::TChoice{{reminders::TKind::Full, reminders::TKind::Moonrise}, 120}));
+    Dialog.Unit->setCurrentIndex(2);  // days: at most 7
+    Dialog.Count->setValue(30);
+    Dialog.Kinds[2]->setChecked(false);
+    EXPECT_EQ(Dialog.Choice(), (reminders::TChoice{{reminders::TKind::Moonrise}, 7 * 1440}));
+    Dialog.AtMoment->setChecked(true);
+    EXPECT_EQ(Dialog.Choice().LeadMinutes, 0);
+    EXPECT_FALSE(Dialog.Count->isEnabled());
 }

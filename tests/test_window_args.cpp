@@ -1,7 +1,8 @@
-// The window's command line: lunacal [YYYY-MM[-DD]] [--help] [--version], read before
+// The window's command line: lunacal [YYYY-MM[-DD]] [--tray] [--help] [--version], read before
 // Qt starts; and the program itself answering on the terminal without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ TEST(WindowArgs, DatesAndTheirFaults)
         {{"-h"}, TAction::Help, 0, 0, 0, nullptr},
         {{"--version"}, TAction::Version, 0, 0, 0, nullptr},
         {{"-V"}, TAction::Version, 0, 0, 0, nullptr},
+        {{"--tray"}, TAction::Open, 0, 0, 0, nullptr},
+        {{"2027-03", "--tray"}, TAction::Open, 2027, 3, 1, nullptr},
+        {{"--tray=yes"}, TAction::Error, 0, 0, 0, "unknown option '--tray=yes'"},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.Args.empty() ? std::string("(none)") : c.Args.front());
@@ -57,6 +61,7 @@ TEST(WindowArgs, DatesAndTheirFaults)
             EXPECT_EQ(Got.Year, c.Year);
             EXPECT_EQ(Got.Month, c.Month);
             EXPECT_EQ(Got.Day, c.Day);
+            EXPECT_EQ(Got.Tray, std::find(c.Args.begin(), c.Args.end(), "--tray") != c.Args.end());
         }
         if (c.ErrorPart != nullptr) {
             EXPECT_NE(Got.Error.find(c.ErrorPart), std::string::npos) << Got.Error;

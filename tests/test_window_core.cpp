@@ -292,7 +292,8 @@ TEST(WindowCore, TheSouthernViewHoldsThroughEveryAction)
 
 // The menu as both windows build it from PageMenu: each command once, under the label
 // CommandLabel gives it (the Win32 program finds the southern item's label that way),
-// separators only between groups, and only the southern view checkable. The About box's
+// separators only between groups, and only the southern view, the icon in the notification area and
+// the start at login checkable. The About box's
 // accuracy is that of the Moon's elongation against the Swiss Ephemeris
 // (tests/events_report.cpp: median 1.73″, the test's limit 20″). A page's suggested
 // file name has the year's four digits and the month's two for every year the picker
@@ -312,10 +313,13 @@ TEST(WindowCore, TheMenuAndTheTexts)
         Commands.push_back(Entry.Command);
         EXPECT_EQ(window_core::CommandLabel(Entry.Command), Entry.Label);
         EXPECT_FALSE(Entry.Label.empty());
-        EXPECT_EQ(Entry.Checkable, window_core::ViewChoiceOf(Entry.Command).has_value()) << Entry.Label;
+        EXPECT_EQ(Entry.Checkable, window_core::ViewChoiceOf(Entry.Command).has_value() ||
+                                       Entry.Command == TCommand::Tray || Entry.Command == TCommand::Autostart)
+            << Entry.Label;
     }
     for (const TCommand Command : {TCommand::Today, TCommand::Save, TCommand::Print, TCommand::ViewFromPlace,
-                                   TCommand::ViewNorth, TCommand::Southern, TCommand::Place, TCommand::About})
+                                   TCommand::ViewNorth, TCommand::Southern, TCommand::Place, TCommand::About,
+                                   TCommand::Reminders, TCommand::Tray, TCommand::Autostart})
         EXPECT_EQ(std::count(Commands.begin(), Commands.end(), Command), 1);
 
     const std::string About = window_core::AboutPlainText("1.2.3", "\n");

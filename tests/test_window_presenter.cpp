@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,33 @@ public:
     }
     void Warn(const std::string& Text) override { Warnings.push_back(Text); }
     void ShowError(const std::string& Text) override { Errors.push_back(Text); }
+
+    std::vector<reminders::TNotice> Notices;
+    std::optional<bool> TrayShown;
+    int TrayPicture = -1;
+    bool TraySouthern = false;
+    std::string TrayToolTip;
+    std::optional<reminders::TChoice> RemindersAnswer;
+    std::map<TCommand, bool> Checked;
+    bool Autostart = false;
+    std::string AutostartProblem;
+    void Notify(const reminders::TNotice& Notice) override { Notices.push_back(Notice); }
+    void ShowTrayIcon(bool Shown) override { TrayShown = Shown; }
+    void SetTrayIcon(int Picture, bool Southern, const std::string& ToolTip) override
+    {
+        TrayPicture = Picture;
+        TraySouthern = Southern;
+        TrayToolTip = ToolTip;
+    }
+    std::optional<reminders::TChoice> AskReminders(const reminders::TChoice&) override { return RemindersAnswer; }
+    void SetCommandChecked(TCommand Command, bool On) override { Checked[Command] = On; }
+    bool StartsAtLogin() override { return Autostart; }
+    std::string SetStartAtLogin(bool On) override
+    {
+        if (AutostartProblem.empty())
+            Autostart = On;
+        return AutostartProblem;
+    }
 };
 
 // A window in Europe/Moscow on FixedToday at FixedNow (its clocks set by the test), its
@@ -694,4 +722,110 @@ TEST(WindowPresenter, TheZonesCityKeepsTheSystemsZone)
     EXPECT_EQ(View.Caption, "Место наблюдения: Москва");
     EXPECT_EQ(&Presenter.DetailsZone(), Utc.get());
     EXPECT_EQ(Presenter.DayToolTip(3).find("время местное"), std::string::npos);
+}
+
+namespace {
+
+// A full moon on 24 December 2026 at 01:28:13 TT (01:27:04 UT, 04:27 in Moscow), the
+// only event of the table the reminders and the icon are given.
+const rtl::TDateTime TableFull = rtl::EncodeDate(2026, 12, 24) + (1 * 3600 + 28 * 60 + 13) / 86400.0;
+
+class TOneFullMoon final : public reminders::IEventSource {
+public:
+    std::optional<reminders::TNextEvent> Next(reminders::TKind Kind, rtl::TDateTime After) override
+    {
+        if (Kind != reminders::TKind::Full || After >= TableFull)
+            return std::nullopt;
+        return reminders::TNextEvent{Kind, TableFull, "Полнолуние", "суперлуние"};
+    }
+};
+
+// A window whose events are the table's, its reminders' log in memory.
+struct TRemindingWindow {
+    std::unique_ptr<civil::TIanaZone> Zone = civil::TIanaZone::Named("Europe/Moscow");
+    rtl::TDateTime Now = FixedNow;
+    TFakeView View;
+    settings_store::TMemoryStore Store;
+    reminders::TMemoryLog Log;
+    TWindowPresenter Presenter;
+
+    explicit TRemindingWindow(settings_store::TSettings Settings, bool TrayAsked = false)
+        : Store(std::move(Settings)),
+          Presenter(View, Store,
+                    {window_core::QtPickerRange, {2026, 12, 5}, [] { return FixedToday; }, Zone.get(), "Europe/Moscow",
+                     nullptr, "9.9", [this] { return Now; },
+                     [](const day_details::TSkyPlace&) { return std::make_unique<TOneFullMoon>(); }, &Log, TrayAsked})
+    {
+        Presenter.Open();
+    }
+};
+
+}  // namespace
+
+// The reminder an hour before, at the tick of its minute, once; the icon's picture and
+// tooltip at each tick while it is shown.
+TEST(WindowPresenter, RemindersAndTheIconAtTheTicks)
+{
+    settings_store::TSettings Settings;
+    Settings.Reminders = {{reminders::TKind::Full}, 60};
+    TRemindingWindow Window(Settings, true);
+    EXPECT_EQ(Window.View.TrayShown, true);
+    // 00:20 UT: 67 minutes before, nothing yet.
+    Window.Now = rtl::EncodeDate(2026, 12, 24) + 20.0 / 1440;
+    Window.Presenter.Tick();
+    EXPECT_TRUE(Window.View.Notices.empty());
+    EXPECT_EQ(Window.View.TrayToolTip.substr(0, Window.View.TrayToolTip.find(" · ")), Window.View.LiveLines.back());
+    EXPECT_NE(Window.View.TrayToolTip.find(" · Полнолуние через 1 ч"), std::string::npos) << Window.View.TrayToolTip;
+    EXPECT_EQ(Window.View.TrayPicture, Window.Presenter.TodayPicture());
+    // 00:27 UT, the minute an hour before 01:27:04 UT.
+    Window.Now = rtl::EncodeDate(2026, 12, 24) + 27.0 / 1440;
+    Window.Presenter.Tick();
+    Window.Presenter.Tick();
+    ASSERT_EQ(Window.View.Notices.size(), 1u);
+    EXPECT_EQ(Window.View.Notices[0].Summary, "Полнолуние");
+    EXPECT_EQ(Window.View.Notices[0].Body, "в 04:27, Москва; суперлуние");
+    // The icon's picture turns as the page's: the view from the south, and as seen from
+    // a place south of the equator.
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+    EXPECT_TRUE(Window.View.TraySouthern);
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::FromPlace);
+    EXPECT_FALSE(Window.View.TraySouthern);
+    Window.Presenter.SetPlace(*places::ZonePlace("Australia/Sydney"));
+    EXPECT_TRUE(Window.View.TraySouthern);
+}
+
+// The dialog's choice and the icon's toggle saved; the start at login through the view,
+// a failure said; settings not read said once at the start.
+TEST(WindowPresenter, TheRemindersDialogAndTheToggles)
+{
+    settings_store::TSettings Settings;
+    Settings.Unread = {"[reminders] lead-minutes=-5: not a whole number of minutes 0..10080"};
+    TRemindingWindow Window(Settings);
+    ASSERT_EQ(Window.View.Warnings.size(), 1u);
+    EXPECT_NE(Window.View.Warnings[0].find("lead-minutes=-5"), std::string::npos);
+    EXPECT_EQ(Window.View.TrayShown, false);
+    EXPECT_EQ(Window.View.Checked[TCommand::Tray], false);
+
+    Window.View.RemindersAnswer = reminders::TChoice{{reminders::TKind::Full}, 60};
+    Window.Now = rtl::EncodeDate(2026, 12, 24) + 27.0 / 1440;
+    Window.Presenter.Command(TCommand::Reminders);
+    EXPECT_EQ(Window.Store.Kept().Reminders, *Window.View.RemindersAnswer);
+    EXPECT_EQ(Window.View.Notices.size(), 1u);  // due already: at once
+    Window.View.RemindersAnswer.reset();
+    Window.Presenter.Command(TCommand::Reminders);  // cancelled
+    EXPECT_EQ(Window.Store.Kept().Reminders.Kinds.size(), 1u);
+
+    Window.Presenter.Command(TCommand::Tray);
+    EXPECT_TRUE(Window.Store.Kept().Tray);
+    EXPECT_EQ(Window.View.TrayShown, true);
+    EXPECT_EQ(Window.View.Checked[TCommand::Tray], true);
+
+    Window.Presenter.Command(TCommand::Autostart);
+    EXPECT_TRUE(Window.View.Autostart);
+    EXPECT_EQ(Window.View.Checked[TCommand::Autostart], true);
+    Window.View.AutostartProblem = "no folder";
+    Window.Presenter.Command(TCommand::Autostart);
+    EXPECT_EQ(Window.View.Checked[TCommand::Autostart], true);
+    ASSERT_EQ(Window.View.Warnings.size(), 2u);
+    EXPECT_EQ(Window.View.Warnings[1], "Не удалось изменить запуск при входе в систему: no folder.");
 }

@@ -25,6 +25,12 @@ TChange ChangeOf(const TSettings& Settings, TSetting Which)
         }
         return Change;
     }
+    case TSetting::Reminders:
+        return {"reminders",
+                {{"kinds", reminders::KindsText(Settings.Reminders.Kinds)},
+                 {"lead-minutes", std::to_string(Settings.Reminders.LeadMinutes)}}};
+    case TSetting::TrayIcon:
+        return {"view", {{"tray-icon", Settings.Tray ? "true" : "false"}}};
     }
     return {};
 }

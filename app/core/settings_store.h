@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/reminders.h"
 #include "app/core/view_choice.h"
 #include "places/places.h"
 
@@ -32,10 +33,16 @@ struct TSettings {
     // As seen from the place, from the north or from the south (app/core/view_choice.h).
     view_choice::TViewChoice View = view_choice::TViewChoice::FromPlace;
     std::optional<places::TPlace> Place;  // the place chosen; none: the time zone's city
+    reminders::TChoice Reminders = {};    // the reminders asked for; none by default
+    bool Tray = false;                    // the icon in the notification area
+    // The settings found but not read (an unknown kind, a lead out of range), one line
+    // each: their defaults hold, and what is kept stays as it is until chosen anew.
+    // Loaded only, never saved.
+    std::vector<std::string> Unread = {};
 };
 
 // The settings one by one, as they are saved.
-enum class TSetting { View, Place };
+enum class TSetting { View, Place, Reminders, TrayIcon };
 
 // A setting as the stores keep it: named keys of one section of the settings file
 // ("[view]" southern-hemisphere and moon, "[place]" name, latitude, …; the registry's values
@@ -54,7 +61,8 @@ struct TChange {
 // The keys and texts of the setting Which of Settings: the view southern-hemisphere
 // "true" (from the south) or "false", with moon "north" for the view from the north and
 // removed otherwise (app/settings_file.h); the place its five texts (app/core/place_setting.h), or its five keys
-// removed where there is none.
+// removed where there is none; the reminders "[reminders]" kinds (reminders::KindsText)
+// and lead-minutes; the icon in the notification area "[view]" tray-icon, true or false.
 TChange ChangeOf(const TSettings& Settings, TSetting Which);
 
 // Whether Held (what the store reads now) already holds Which as Wanted has it: then a
@@ -97,6 +105,12 @@ public:
             break;
         case TSetting::Place:
             FSettings.Place = Settings.Place;
+            break;
+        case TSetting::Reminders:
+            FSettings.Reminders = Settings.Reminders;
+            break;
+        case TSetting::TrayIcon:
+            FSettings.Tray = Settings.Tray;
             break;
         }
         return {};

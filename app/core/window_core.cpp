@@ -47,6 +47,20 @@ rtl::TDateTime UniversalNow()
     return 25569.0 + static_cast<double>(Since1970.count()) / 86400000.0;
 }
 
+std::function<rtl::TDateTime()> TestClock(std::string_view Text)
+{
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+    const std::string Copy(Text);
+    if (std::sscanf(Copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &Year, &Month, &Day, &Hour, &Minute, &Second) < 5 ||
+        Year < 1 || Year > 9999 || !rtl::IsValidDate(Year, Month, Day) || Hour > 23 || Minute > 59 || Second > 59)
+        return {};
+    const rtl::TDateTime Start = UniversalNow();
+    const rtl::TDateTime Fixed = rtl::EncodeDate(static_cast<std::uint16_t>(Year), static_cast<std::uint16_t>(Month),
+                                                 static_cast<std::uint16_t>(Day)) +
+                                 (Hour * 3600 + Minute * 60 + Second) / 86400.0;
+    return [Start, Fixed] { return Fixed + (UniversalNow() - Start); };
+}
+
 TAction KeyAction(TKey Key, bool Control)
 {
     switch (Key) {
@@ -195,7 +209,7 @@ std::string_view ColumnHeader(int Column)
     return day_details::WeekdayName(Column + 1);
 }
 
-const std::array<TMenuEntry, 10> PageMenu = {{
+const std::array<TMenuEntry, 13> PageMenu = {{
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},
@@ -205,6 +219,9 @@ const std::array<TMenuEntry, 10> PageMenu = {{
     {TCommand::Southern, "Как видно с юга", true},
     {TCommand::Place, "Место наблюдения…", false},
     {TCommand::None, {}, false},
+    {TCommand::Reminders, "Напоминания…", false},
+    {TCommand::Tray, "Значок в области уведомлений", true},
+    {TCommand::Autostart, "Запускать при входе в систему", true},
     {TCommand::About, "О программе", false},
 }};
 
@@ -428,6 +445,25 @@ std::string ZoneCityButton(const places::TPlace& ZoneCity)
 std::string SettingsNotSaved(std::string_view Reason)
 {
     return "Настройки не сохранены: " + std::string(Reason) + ". Выбранное действует до выхода из программы.";
+}
+
+std::string SettingsNotRead(const std::vector<std::string>& Lines)
+{
+    std::string Text;
+    // Appended piece by piece ("…" + a temporary string trips GCC 12's -Wrestrict).
+    for (const std::string& Line : Lines) {
+        if (!Text.empty())
+            Text += '\n';
+        Text += "Настройка не прочитана (";
+        Text += Line;
+        Text += "); действует значение по умолчанию, запись в файле оставлена как есть.";
+    }
+    return Text;
+}
+
+std::string AutostartFailed(std::string_view Reason)
+{
+    return "Не удалось изменить запуск при входе в систему: " + std::string(Reason) + ".";
 }
 
 }  // namespace window_core

@@ -71,6 +71,12 @@ TDate Today();
 // 00:00 UTC).
 rtl::TDateTime UniversalNow();
 
+// The clock of the tests, from the environment's LUNACAL_TEST_NOW: Text
+// "YYYY-MM-DDTHH:MM[:SS]" (UT) is the instant the clock starts at when this is called,
+// running on with the system's; nothing for anything else (the system's clock then).
+// For the windows' live line, reminders and icon, never documented to users.
+std::function<rtl::TDateTime()> TestClock(std::string_view Text);
+
 // What the window can be asked to do.
 enum class TAction {
     None,
@@ -198,13 +204,16 @@ std::string_view ColumnHeader(int Column);
 // three choices (app/core/view_choice.h) are a group of radio items: ViewFromPlace
 // «Как видно с места наблюдения», ViewNorth «Как видно с севера», Southern «Как видно с
 // юга» (the older toggle's command, now the choice of the view from the south).
-enum class TCommand { None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth };
+// Reminders opens the reminders' dialog; Tray and Autostart are toggles (the icon in
+// the notification area, remembered; the start at login). New commands come last, so
+// that the Win32 menu's ids of the others stay.
+enum class TCommand { None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth, Reminders, Tray, Autostart };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
-    bool Checkable;  // one of the view's choices, checked while it is the one made
+    bool Checkable;  // one of the view's choices (checked while it is the one made), or a toggle
 };
-extern const std::array<TMenuEntry, 10> PageMenu;
+extern const std::array<TMenuEntry, 13> PageMenu;
 // The view's choice of a command, if it is one of them.
 std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command);
 // The label of a command.
@@ -308,6 +317,16 @@ inline constexpr std::string_view PlaceCancel = "Отмена";
 std::string ZoneCityButton(const places::TPlace& ZoneCity);
 // "Настройки не сохранены: REASON. Выбранное действует до выхода из программы."
 std::string SettingsNotSaved(std::string_view Reason);
+// "Настройка не прочитана (LINE); действует значение по умолчанию, запись в файле
+// оставлена как есть.": the settings found and not read, one LINE each.
+std::string SettingsNotRead(const std::vector<std::string>& Lines);
+// "Не удалось изменить запуск при входе в систему: REASON."
+std::string AutostartFailed(std::string_view Reason);
+// The icon's menu in the notification area.
+inline constexpr std::string_view TrayOpen = "Открыть календарь";
+inline constexpr std::string_view TrayQuit = "Выход";
+// Said once on the terminal where `lunacal --tray` finds no notification area.
+inline constexpr std::string_view NoTray = "no notification area (system tray) was found: the window is shown";
 
 // The shown month's details, worked out once per month for the place: Zone must
 // outlive the cache.

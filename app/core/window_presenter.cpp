@@ -8,6 +8,7 @@
 #include "app/core/page_geometry.h"
 #include "app/core/place_setting.h"
 #include "app/uzeffor_russ.h"
+#include "astro/phases.h"
 #include "rtl/sysutils.h"
 
 namespace window_presenter {
@@ -68,6 +69,8 @@ TWindowPresenter::TWindowPresenter(IWindowView& View, settings_store::ISettingsS
     ApplyView();
     PlaceChanged();
     FFramedToday = FCore.Today();
+    if (FSchedule)
+        FSchedule->SetChoice(FSettings.Reminders);
 }
 
 TWindowPresenter::~TWindowPresenter()
@@ -96,6 +99,96 @@ void TWindowPresenter::PlaceChanged()
     FPlaceZone = std::move(Zone);
     FDetails = std::make_unique<window_core::TDetailsCache>(DetailsZone());
     FDetails->SetPlace(window_core::SkyPlaceOf(Place));
+    RemindersPlaceChanged();
+}
+
+// The events at the place, for the schedule and the icon.
+void TWindowPresenter::RemindersPlaceChanged()
+{
+    FNextPhase.reset();
+    if (!FSetup.EventsAt)
+        return;
+    std::unique_ptr<reminders::IEventSource> Events = FSetup.EventsAt(SkyPlace());
+    if (!FSchedule)
+        FSchedule = std::make_unique<reminders::TSchedule>(
+            *Events, FSetup.ReminderLog ? *FSetup.ReminderLog : static_cast<reminders::IGivenLog&>(FMemoryLog));
+    else
+        FSchedule->SetEvents(*Events);
+    FEvents = std::move(Events);
+}
+
+rtl::TDateTime TWindowPresenter::UniversalNow() const
+{
+    return FSetup.Now ? FSetup.Now() : window_core::UniversalNow();
+}
+
+void TWindowPresenter::GiveReminders()
+{
+    if (!FSchedule)
+        return;
+    try {
+        const rtl::TDateTime Now = timescale::UniversalToDynamical(UniversalNow());
+        for (const reminders::TNextEvent& Event : FSchedule->Due(Now))
+            FView.Notify(reminders::NoticeOf(Event, Now, FCore.Place().Name, DetailsZone()));
+    } catch (const std::exception&) {
+        // an instant out of the library's span: no reminders then
+    }
+}
+
+void TWindowPresenter::SetReminders(reminders::TChoice Choice)
+{
+    FSettings.Reminders = std::move(Choice);
+    if (FSchedule)
+        FSchedule->SetChoice(FSettings.Reminders);
+    Save(settings_store::TSetting::Reminders);
+    GiveReminders();
+}
+
+int TWindowPresenter::TodayPicture()
+{
+    const TDate Today = FCore.Today();
+    if (Today != FPictureDate) {
+        try {
+            FPicture = phases::MonthPictures(static_cast<std::uint16_t>(Today.Year),
+                                             static_cast<std::uint16_t>(Today.Month))[Today.Day - 1].Picture;
+            FPictureDate = Today;
+        } catch (const std::exception&) {
+            FPicture = 0;
+        }
+    }
+    return FPicture;
+}
+
+std::string TWindowPresenter::TrayToolTip()
+{
+    std::string Text = LiveLine();
+    if (!FEvents)
+        return Text;
+    try {
+        const rtl::TDateTime Now = timescale::UniversalToDynamical(UniversalNow());
+        // Found anew once passed, or where the clock was set back before its search.
+        if (!FNextPhase || FNextPhase->Instant <= Now || FNextPhase->Instant - Now > 8) {
+            FNextPhase.reset();
+            for (const reminders::TKind Kind : {reminders::TKind::New, reminders::TKind::FirstQuarter,
+                                                reminders::TKind::Full, reminders::TKind::LastQuarter})
+                if (std::optional<reminders::TNextEvent> Event = FEvents->Next(Kind, Now))
+                    if (!FNextPhase || Event->Instant < FNextPhase->Instant)
+                        FNextPhase = std::move(Event);
+        }
+        if (FNextPhase) {
+            const auto Seconds = static_cast<std::int64_t>((FNextPhase->Instant - Now) * 86400);
+            Text += (Text.empty() ? "" : " · ") + FNextPhase->Name + " через " + reminders::TimeLeftText(Seconds);
+        }
+    } catch (const std::exception&) {
+        // the line alone
+    }
+    return Text;
+}
+
+void TWindowPresenter::UpdateTray()
+{
+    if (TrayShown())
+        FView.SetTrayIcon(TodayPicture(), FCore.Southern(), TrayToolTip());
 }
 
 void TWindowPresenter::Open(std::optional<TDate> OpenOn)
@@ -103,6 +196,11 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
     if (OpenOn)
         FCore.SetOpenOn(*OpenOn);
     FView.SetViewChecked(FViewChoice, FCore.Southern());
+    FView.SetCommandChecked(window_core::TCommand::Tray, FSettings.Tray);
+    FView.SetCommandChecked(window_core::TCommand::Autostart, FView.StartsAtLogin());
+    FView.ShowTrayIcon(TrayShown());
+    if (!FSettings.Unread.empty())
+        FView.Warn(window_core::SettingsNotRead(FSettings.Unread));
     FView.SetPlaceCaption(PlaceCaption());
     // The live line comes with the first Tick, which the forms send once the first frame
     // is on the screen: its lunar day costs a lunation's moonrises.
@@ -114,6 +212,8 @@ void TWindowPresenter::Tick()
 {
     WatchClock();
     FView.SetLiveLine(LiveLine());
+    GiveReminders();
+    UpdateTray();
 }
 
 void TWindowPresenter::WatchClock()
@@ -277,6 +377,24 @@ void TWindowPresenter::Command(window_core::TCommand Command)
     case TCommand::About:
         FView.ShowAbout(window_core::About(FSetup.Version));
         break;
+    case TCommand::Reminders:
+        if (std::optional<reminders::TChoice> Choice = FView.AskReminders(FSettings.Reminders))
+            SetReminders(std::move(*Choice));
+        break;
+    case TCommand::Tray:
+        FSettings.Tray = !FSettings.Tray;
+        FView.SetCommandChecked(TCommand::Tray, FSettings.Tray);
+        Save(settings_store::TSetting::TrayIcon);
+        FView.ShowTrayIcon(TrayShown());
+        UpdateTray();
+        break;
+    case TCommand::Autostart: {
+        const bool Wanted = !FView.StartsAtLogin();
+        if (const std::string Problem = FView.SetStartAtLogin(Wanted); !Problem.empty())
+            FView.Warn(window_core::AutostartFailed(Problem));
+        FView.SetCommandChecked(TCommand::Autostart, FView.StartsAtLogin());
+        break;
+    }
     case TCommand::None:
         break;
     }
@@ -299,8 +417,10 @@ void TWindowPresenter::SetViewChoice(view_choice::TViewChoice Choice)
     const bool Turned = ApplyView();
     FView.SetViewChecked(FViewChoice, FCore.Southern());
     Save(settings_store::TSetting::View);
-    if (Turned)
+    if (Turned) {
         FView.InvalidatePage();
+        UpdateTray();
+    }
 }
 
 void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/core/place_dialog_model.h"
+#include "app/core/reminders.h"
 #include "app/core/settings_store.h"
 #include "app/core/window_core.h"
 #include "app/day_details.h"
@@ -110,6 +111,24 @@ public:
     virtual void Warn(const std::string& Text) = 0;
     // An error (a page or details that could not be made) in an error box.
     virtual void ShowError(const std::string& Text) = 0;
+
+    // The reminders and the notification area; a form without them keeps these
+    // defaults (nothing shown, nothing asked). A reminder given: the desktop's
+    // notification with the application's name and icon.
+    virtual void Notify(const reminders::TNotice&) {}
+    // The icon in the notification area shown or taken away, and what it shows: today's
+    // picture (0..27 of the phase sheet, turned by 180 degrees for the southern view)
+    // and its tooltip.
+    virtual void ShowTrayIcon(bool) {}
+    virtual void SetTrayIcon(int /*Picture*/, bool /*Southern*/, const std::string& /*ToolTip*/) {}
+    // The reminders' dialog (modal) over the choice held: the choice made, or nothing.
+    virtual std::optional<reminders::TChoice> AskReminders(const reminders::TChoice&) { return std::nullopt; }
+    // A checkable entry of the menu (the icon, the start at login) checked or not.
+    virtual void SetCommandChecked(window_core::TCommand, bool) {}
+    // The start at login (the XDG autostart entry, the Run value): whether it is set,
+    // and setting it, returning an empty string or why it could not be done.
+    virtual bool StartsAtLogin() { return false; }
+    virtual std::string SetStartAtLogin(bool) { return "not available"; }
 };
 
 // The panel's texts of a month, as the start may find them on a thread of its own.
@@ -133,6 +152,13 @@ public:
         TZoneOf ZoneOf;                              // none: every time in the system's zone
         std::string Version;                         // for the About box
         TUniversalClock Now;                         // the live line's instant; none: the system's clock
+        // The events at a place for the reminders and the icon's tooltip (the model's,
+        // next_events, in the programs); none: no reminders and no next phase.
+        std::function<std::unique_ptr<reminders::IEventSource>(const day_details::TSkyPlace&)> EventsAt = {};
+        // The log of the reminders given, shared by the user's programs (outlives the
+        // presenter); none: this run's memory.
+        reminders::IGivenLog* ReminderLog = nullptr;
+        bool TrayAsked = false;  // the icon for this run (--tray), whatever the setting
     };
 
     // Reads the settings from Store (which outlives the presenter); nothing is shown
@@ -197,6 +223,15 @@ public:
     // The view's choice, saved (that setting alone): as seen from the place (the pictures turned south of the
     // equator, and turning as the place changes), from the north or from the south.
     void SetViewChoice(view_choice::TViewChoice Choice);
+
+    // The reminders asked for (saved), and whether the icon is shown (the setting, or
+    // asked for this run).
+    void SetReminders(reminders::TChoice Choice);
+    bool TrayShown() const { return FSettings.Tray || FSetup.TrayAsked; }
+    // The icon's tooltip: the live line and the next principal phase with the time
+    // left, «… · Полнолуние через 4 дн.»; and today's picture.
+    std::string TrayToolTip();
+    int TodayPicture();
     // A place chosen (none: the zone's city), as it will be read back: the details,
     // the texts and the zone follow, and it is saved (that setting alone).
     void SetPlace(std::optional<places::TPlace> Place);
@@ -248,6 +283,10 @@ private:
     void PlaceChanged();
     void DropPrepared();
     window_core::TDetailsCache& Cache();
+    rtl::TDateTime UniversalNow() const;
+    void RemindersPlaceChanged();
+    void GiveReminders();
+    void UpdateTray();
 
     IWindowView& FView;
     settings_store::ISettingsStore& FStore;
@@ -265,6 +304,14 @@ private:
     int FPreparedYear = 0, FPreparedMonth = 0;
     TPreparedTexts FPreparedTexts;
     TPreparedDetails FPreparedDetails;
+    // The reminders: the events at the place, the log, the schedule over both; the next
+    // principal phase and today's picture, for the icon.
+    std::unique_ptr<reminders::IEventSource> FEvents;
+    reminders::TMemoryLog FMemoryLog;
+    std::unique_ptr<reminders::TSchedule> FSchedule;
+    std::optional<reminders::TNextEvent> FNextPhase;
+    TDate FPictureDate{0, 0, 0};
+    int FPicture = 0;
 };
 
 // "UTC+11", "UTC−5", "UTC+5:30", "UTC": an offset east of Greenwich in seconds, to

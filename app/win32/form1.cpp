@@ -12,6 +12,7 @@
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/page_file.h"
 #include "app/win32/place_dialog.h"
+#include "app/win32/reminders_dialog.h"
 #include "civil/windows_named_zone.h"
 #include "places/places.h"
 
@@ -50,6 +51,9 @@ constexpr UINT_PTR LiveTimer = 1;
 constexpr const wchar_t* IconResource = L"MAINICON";
 // The message that brings the month's texts once the queued input is done.
 constexpr UINT MonthTextsMessage = WM_APP + 1;
+// The icon's mouse events in the notification area, and its menu's commands.
+constexpr UINT TrayMessage = WM_APP + 2;
+constexpr UINT TrayOpenCommand = 0x7001, TrayRemindersCommand = 0x7002, TrayQuitCommand = 0x7003;
 
 [[noreturn]] void RaiseLastError(const char* What)
 {
@@ -88,7 +92,7 @@ std::wstring ApplicationTitle()
     return Wide(window_core::ApplicationTitle);
 }
 
-TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
+TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn, bool Tray, std::function<rtl::TDateTime()> Now)
     : FInstance(Instance)
 {
     // The settings: the registry's (a value that cannot be read is the default). The
@@ -99,7 +103,14 @@ TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
         static_cast<window_presenter::IWindowView&>(*this), FStore,
         window_presenter::TWindowPresenter::TSetup{window_core::WindowsPickerRange, OpenOn, window_core::Today,
                                                    &FZone, places::IanaZoneOfWindows(FZone.KeyName()).value_or(""),
-                                                   ZoneOf, LUNACAL_VERSION, window_core::UniversalNow});
+                                                   ZoneOf, LUNACAL_VERSION,
+                                                   Now ? std::move(Now) : window_presenter::TWindowPresenter::TUniversalClock(
+                                                                              window_core::UniversalNow),
+                                                   [](const day_details::TSkyPlace& Place) {
+                                                       return reminders::ModelEventsAt(
+                                                           {Place.Latitude, Place.Longitude, Place.Height});
+                                                   },
+                                                   &FReminderLog, Tray});
 
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&Controls);
@@ -153,6 +164,7 @@ TForm1::TForm1(HINSTANCE Instance, window_core::TDate OpenOn)
         RaiseLastError("CreateWindowExW(TForm1)");
     CreateControls();
     CreateToolTips();
+    FTray = std::make_unique<tray_icon::TTrayIcon>(FHandle, TrayMessage, SmallIcon);
     FPresenter->Open();
     // The live line after the first frame: WM_TIMER comes after the paint.
     SetTimer(FHandle, LiveTimer, 250, nullptr);
@@ -642,6 +654,99 @@ bool TForm1::PreTranslate(const MSG& Message)
     return false;
 }
 
+void TForm1::Notify(const reminders::TNotice& Notice)
+{
+    if (!FTray || !FTray->Balloon(Wide(Notice.Summary), Wide(Notice.Body)))
+        // No notification area: the window says it.
+        MessageBoxW(FHandle, Wide(Notice.Summary + "\n" + Notice.Body).c_str(), ApplicationTitle().c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+}
+
+void TForm1::ShowTrayIcon(bool Shown)
+{
+    if (!FTray)
+        return;
+    if (Shown)
+        FTray->Show();
+    else
+        FTray->Hide();
+}
+
+void TForm1::SetTrayIcon(int Picture, bool Southern, const std::string& ToolTip)
+{
+    if (FTray)
+        FTray->Set(tray_icon::MoonIcon(static_cast<const std::uint32_t*>(Fimage1->Store().Bits), Fimage1->Width(),
+                                       Picture, Southern),
+                   vcl::gdi::Utf8ToUtf16(ToolTip));
+}
+
+std::optional<reminders::TChoice> TForm1::AskReminders(const reminders::TChoice& Choice)
+{
+    return reminders_dialog::Run(FInstance, FHandle, Choice);
+}
+
+void TForm1::SetCommandChecked(window_core::TCommand Command, bool Checked)
+{
+    FChecked[Command] = Checked;
+}
+
+bool TForm1::StartsAtLogin()
+{
+    return registry_store::StartsAtLogin();
+}
+
+std::string TForm1::SetStartAtLogin(bool On)
+{
+    return registry_store::SetStartAtLogin(On);
+}
+
+// The icon's mouse (NOTIFYICON_VERSION_4: the event in the low word) and its balloon.
+void TForm1::TrayEvent(LPARAM Event)
+{
+    switch (LOWORD(Event)) {
+    case NIN_BALLOONTIMEOUT:
+    case NIN_BALLOONUSERCLICK:
+        FTray->BalloonGone();
+        break;
+    case WM_LBUTTONUP:
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        if (IsWindowVisible(FHandle) && !IsIconic(FHandle)) {
+            ShowWindow(FHandle, SW_HIDE);
+        } else {
+            ShowWindow(FHandle, SW_SHOWNORMAL);
+            SetForegroundWindow(FHandle);
+        }
+        break;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU: {
+        HMENU Menu = CreatePopupMenu();
+        if (!Menu)
+            break;
+        AppendMenuW(Menu, MF_STRING, TrayOpenCommand, Wide(window_core::TrayOpen).c_str());
+        AppendMenuW(Menu, MF_STRING, TrayRemindersCommand,
+                    Wide(window_core::CommandLabel(window_core::TCommand::Reminders)).c_str());
+        AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(Menu, MF_STRING, TrayQuitCommand, Wide(window_core::TrayQuit).c_str());
+        POINT At;
+        GetCursorPos(&At);
+        SetForegroundWindow(FHandle);  // the menu closes when the user clicks elsewhere
+        const UINT Command = static_cast<UINT>(TrackPopupMenu(
+            Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RIGHTALIGN, At.x, At.y, 0, FHandle, nullptr));
+        DestroyMenu(Menu);
+        if (Command == TrayOpenCommand) {
+            ShowWindow(FHandle, SW_SHOWNORMAL);
+            SetForegroundWindow(FHandle);
+        } else if (Command == TrayRemindersCommand) {
+            FPresenter->Command(window_core::TCommand::Reminders);
+        } else if (Command == TrayQuitCommand) {
+            DestroyWindow(FHandle);
+        }
+        break;
+    }
+    }
+}
+
 void TForm1::ShowPageMenu(int X, int Y)
 {
     HMENU Menu = CreatePopupMenu();
@@ -653,9 +758,12 @@ void TForm1::ShowPageMenu(int X, int Y)
             AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        // The view's choices as radio items, the one made checked.
-        const bool Chosen = Entry.Checkable && window_core::ViewChoiceOf(Entry.Command) == FPresenter->ViewChoice();
-        AppendMenuW(Menu, MF_STRING | (Entry.Checkable ? MFT_RADIOCHECK : 0) | (Chosen ? MF_CHECKED : MF_UNCHECKED),
+        // The view's choices as radio items, the one made checked; the toggles as their
+        // presenter set them.
+        const bool Radio = window_core::ViewChoiceOf(Entry.Command).has_value();
+        const bool On = Radio ? window_core::ViewChoiceOf(Entry.Command) == FPresenter->ViewChoice()
+                              : FChecked[Entry.Command];
+        AppendMenuW(Menu, MF_STRING | (Radio ? MFT_RADIOCHECK : 0) | (Entry.Checkable && On ? MF_CHECKED : MF_UNCHECKED),
                     static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
     }
     const auto Command = static_cast<TCommand>(
@@ -711,6 +819,16 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
     case WM_TIMECHANGE:  // the system's clock set: the live line and today's frame follow
         FPresenter->Tick();
         return 0;
+    case TrayMessage:
+        TrayEvent(L);
+        return 0;
+    case WM_CLOSE:
+        // With the icon shown the program stays there; «Выход» ends it.
+        if (TrayShown()) {
+            ShowWindow(FHandle, SW_HIDE);
+            return 0;
+        }
+        break;
     case MonthTextsMessage:
         FTextsPosted = false;
         FPresenter->UpdateMonthTexts();
@@ -751,9 +869,14 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
         break;
     }
     case WM_DESTROY:
+        FTray.reset();
         PostQuitMessage(0);
         return 0;
     }
+    // The shell started anew (Explorer restarted): the icon again.
+    static const UINT TaskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    if (Message == TaskbarCreated && FTray)
+        FTray->Restore();
     return DefWindowProcW(FHandle, Message, W, L);
 }
 

@@ -16,6 +16,7 @@
 // (civil/windows_named_zone.h).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "app/vcl/graphics.h"
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/registry_store.h"
+#include "app/win32/tray_icon.h"
 #include "civil/windows_zone.h"
 
 namespace form1 {
@@ -37,9 +39,13 @@ std::wstring ApplicationTitle();
 class TForm1 final : private window_presenter::IWindowView {
 public:
     // Registers the window classes and creates the window, hidden, with its controls,
-    // to open on OpenOn (today when it is no date). Raises rtl::Exception when Windows
-    // refuses.
-    explicit TForm1(HINSTANCE Instance, window_core::TDate OpenOn = {0, 0, 0});
+    // to open on OpenOn (today when it is no date), with the icon in the notification
+    // area where Tray (--tray) or the setting asks for it. Raises rtl::Exception when
+    // Windows refuses.
+    // Now: the instant now (UT) of the live line, the reminders and the icon; none: the
+    // system's clock.
+    explicit TForm1(HINSTANCE Instance, window_core::TDate OpenOn = {0, 0, 0}, bool Tray = false,
+                    std::function<rtl::TDateTime()> Now = nullptr);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -64,6 +70,11 @@ public:
     // without the focus, the month's ("Декабрь 2026").
     HWND Paintbox1() const { return FPaintbox1; }
 
+    // The icon in the notification area is shown (Shell_NotifyIconW took it). While it
+    // is, the close box hides the window, a click on the icon shows or hides it, and its
+    // menu has «Открыть календарь», «Напоминания…» and «Выход».
+    bool TrayShown() const { return FTray && FTray->Shown(); }
+
 private:
     // The view, for the presenter.
     void SetPickerDate(const window_core::TDate& Date) override;
@@ -83,6 +94,14 @@ private:
     place_dialog_model::TOutcome AskPlace(place_dialog_model::TPlaceDialogModel& Model) override;
     void Warn(const std::string& Text) override;
     void ShowError(const std::string& Text) override;
+    void Notify(const reminders::TNotice& Notice) override;
+    void ShowTrayIcon(bool Shown) override;
+    void SetTrayIcon(int Picture, bool Southern, const std::string& ToolTip) override;
+    std::optional<reminders::TChoice> AskReminders(const reminders::TChoice& Choice) override;
+    void SetCommandChecked(window_core::TCommand Command, bool Checked) override;
+    bool StartsAtLogin() override;
+    std::string SetStartAtLogin(bool On) override;
+    void TrayEvent(LPARAM Event);
 
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
@@ -145,6 +164,9 @@ private:
     bool FTextsPosted = false;     // the month's texts are due, their message queued
     civil::TWindowsZone FZone;     // the system's
     registry_store::TRegistryStore FStore;
+    registry_store::TRegistryLog FReminderLog;
+    std::unique_ptr<tray_icon::TTrayIcon> FTray;
+    std::map<window_core::TCommand, bool> FChecked;  // the menu's toggles (not the view's choices)
     std::unique_ptr<window_presenter::TWindowPresenter> FPresenter;
 };
 

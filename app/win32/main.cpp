@@ -6,6 +6,7 @@
 // has one) and exit code 2. The settings it keeps, the southern view and the place, are
 // in HKCU\Software\Lunacal (app/win32/registry_store.h).
 #include <exception>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,16 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int CmdShow)
         // Without a date, today (no date at all: {0, 0, 0}).
         const window_core::TDate OpenOn =
             Args.HasDate ? window_core::TDate{Args.Year, Args.Month, Args.Day} : window_core::TDate{0, 0, 0};
-        form1::TForm1 Form1(Instance, OpenOn);
-        Form1.Show(CmdShow);
+        // The tests' clock (LUNACAL_TEST_NOW), else the system's.
+        const wchar_t* TestNow = _wgetenv(L"LUNACAL_TEST_NOW");
+        form1::TForm1 Form1(Instance, OpenOn, Args.Tray,
+                            TestNow ? window_core::TestClock(vcl::gdi::Utf16ToUtf8(TestNow)) : nullptr);
+        // --tray: the icon alone, where there is a notification area.
+        if (!Args.Tray || !Form1.TrayShown()) {
+            if (Args.Tray)
+                WriteStandardError("lunacal: " + std::string(window_core::NoTray) + "\n");
+            Form1.Show(CmdShow);
+        }
         MSG Message;
         while (GetMessageW(&Message, nullptr, 0, 0) > 0) {
             if (Form1.PreTranslate(Message))

@@ -27,11 +27,12 @@ TEST_LIBRARY_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libswe-dev lib
 # GNU time for the peak
 # memory of a long span in the benchmarks; a D-Bus session with the accessibility bus for
 # the test of what a screen reader hears; PyEphem (python3-ephem, LGPL-3), the peer the
-# benchmarks set the event searches against.
+# benchmarks set the event searches against; Python's D-Bus binding and GLib's main loop
+# for the test doubles of a notification server and a status-notifier watcher.
 TEST_PACKAGES=("${TEST_LIBRARY_PACKAGES[@]}" swe-basic-data xvfb xauth x11-utils xdotool imagemagick
                desktop-file-utils python3-icalendar poppler-utils
                dpkg-dev file lintian appstream groff-base bash-completion time
-               dbus at-spi2-core khal python3-ephem)
+               dbus at-spi2-core khal python3-ephem python3-dbus python3-gi)
 # What the Windows build and its tests under Wine need: the mingw-w64 cross compilers
 # (with windres), the 64-bit Wine (never wine32: this kernel runs no 32-bit code) with
 # its fonts, an X server and xdotool to type into the window, ImageMagick for the

@@ -98,10 +98,29 @@ int main()
     Check(A.Save(settings_store::TSettings{TViewChoice::FromPlace}, TSetting::View).empty() && !Number(L"MoonView") &&
               A.Load().View == TViewChoice::FromPlace,
           "the view as seen from the place removes MoonView");
+    // The reminders: the kinds as REG_SZ, the lead and the icon as DWORDs, each save its
+    // own; a kind the program does not know stays through the icon's save.
+    settings_store::TSettings Reminding;
+    Reminding.Reminders = {{reminders::TKind::New, reminders::TKind::Full}, 90};
+    Reminding.Tray = true;
+    Check(A.Save(Reminding, TSetting::Reminders).empty() && Text(L"ReminderKinds") == L"new,full" &&
+              Number(L"ReminderLeadMinutes") == 90u && !Number(L"TrayIcon"),
+          "the reminders saved alone, as ReminderKinds and ReminderLeadMinutes");
+    PutText(L"ReminderKinds", L"harvest");
+    Check(A.Save(Reminding, TSetting::TrayIcon).empty() && Number(L"TrayIcon") == 1u &&
+              Text(L"ReminderKinds") == L"harvest",
+          "the icon saved alone, as the DWORD TrayIcon");
+    const settings_store::TSettings Reminded = A.Load();
+    Check(Reminded.Tray && Reminded.Reminders.LeadMinutes == 90 && Reminded.Reminders.Kinds.empty() &&
+              Reminded.Unread.size() == 1,
+          "the reminders read back, the unknown kind said");
     Check(registry_store::ValueName("reminders", "lead-time") == L"RemindersLeadTime" &&
               registry_store::ValueName("place", "name") == L"PlaceName" &&
               registry_store::ValueName("view", "southern-hemisphere") == L"SouthernHemisphere" &&
-              registry_store::ValueName("view", "moon") == L"MoonView",
+              registry_store::ValueName("view", "moon") == L"MoonView" &&
+              registry_store::ValueName("reminders", "kinds") == L"ReminderKinds" &&
+              registry_store::ValueName("reminders", "lead-minutes") == L"ReminderLeadMinutes" &&
+              registry_store::ValueName("view", "tray-icon") == L"TrayIcon",
           "the values' names");
 
     RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey);

@@ -6,9 +6,14 @@
 //
 // Usage: window_probe REPORT [--wait SECONDS] [--page]
 //        window_probe REPORT --place-dialog QUERY
+//        window_probe REPORT --tray
 // The second form works the open dialog «Место наблюдения»: reports its title and
 // texts ("dialog ID TEXT"), types QUERY (ASCII) into its search field, reports the
-// matches listed ("match TEXT") and presses OK.
+// matches listed ("match TEXT") and presses OK. The third looks at the program started
+// with --tray: "tray-icon yes|no" (its icon in the notification area: Shell_NotifyIconW
+// modifies nothing of it and answers whether it is there), "window-visible yes|no",
+// "message-box yes|no" (a box with the program's title: a reminder said there, where
+// the notification area took no balloon).
 // Writes to the file REPORT "windows-zone NAME" (Windows' zone, as the program finds
 // it), "place TEXT" (the panel's place), "client X Y" (the client area's top-left corner on the
 // screen), "window X Y WIDTH HEIGHT" (its frame), the comctl32 path, the picker's text,
@@ -25,6 +30,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 #include <commctrl.h>
 #include <psapi.h>
 
@@ -252,8 +258,46 @@ int PlaceDialog(const char* Query)
 
 }  // namespace
 
+namespace {
+
+int TrayProbe()
+{
+    HWND Form = nullptr;
+    for (int i = 0; i < 200 && !Form; ++i) {
+        Form = FindWindowW(L"TForm1", L"Календарь фаз Луны");
+        if (!Form)
+            Sleep(100);
+    }
+    if (!Form)
+        return 2;
+    bool Icon = false;
+    for (int i = 0; i < 100 && !Icon; ++i) {
+        NOTIFYICONDATAW Data{};
+        Data.cbSize = sizeof Data;
+        Data.hWnd = Form;
+        Data.uID = 1;
+        Icon = Shell_NotifyIconW(NIM_MODIFY, &Data) != FALSE;
+        if (!Icon)
+            Sleep(100);
+    }
+    std::fprintf(Report, "tray-icon %s\n", Icon ? "yes" : "no");
+    std::fprintf(Report, "window-visible %s\n", IsWindowVisible(Form) ? "yes" : "no");
+    std::fprintf(Report, "message-box %s\n", FindWindowW(L"#32770", L"Календарь фаз Луны") ? "yes" : "no");
+    std::fprintf(Report, "end\n");
+    std::fclose(Report);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[2]) == "--tray") {
+        Report = std::fopen(argv[1], "wb");
+        if (!Report)
+            return 2;
+        return TrayProbe();
+    }
     if (argc == 4 && std::string(argv[2]) == "--place-dialog") {
         Report = std::fopen(argv[1], "wb");
         if (!Report)

@@ -37,6 +37,10 @@
 #   - the eclipse days of August 2026 at Moscow and at 37.5 N 6 E, September 2025 at
 #     Kolkata, January 2025 at Moscow and December 2026 at Sydney, each place from the
 #     registry: the panel and every tooltip as the host's formatter writes them there;
+#   - lunacal.exe --tray with the full moon's reminder an hour before, its clock at
+#     LUNACAL_TEST_NOW 58 minutes before it: the icon in the notification area, no
+#     window, the reminder given as the icon's balloon (no message box) and kept in
+#     HKCU\Software\Lunacal\RemindersGiven; started again, it is not given again;
 #   - lunacal.exe 2027-13 exits 2 with one line on the standard error.
 #
 # Usage: window_test.sh WORK EXE PROBE WIN_CHECK LUNACAL_CLI SHEET
@@ -595,6 +599,46 @@ for case in "Moscow 55.7558 37.6173 Europe/Moscow 2026 8 UTC+3" \
   xdotool key alt+F4
   poll 20 ended || fail "the run on $start at $lat,$lon went on after its window was closed"
 done
+"$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
+
+# The icon and a reminder: the full moon of 24 December 2026 (01:27 UT), an hour before.
+"$wine" reg add 'HKCU\Software\Lunacal' /v ReminderKinds /t REG_SZ /d full /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Lunacal' /v ReminderLeadMinutes /t REG_DWORD /d 60 /f >/dev/null 2>&1
+given() { "$wine" reg query 'HKCU\Software\Lunacal' /v RemindersGiven 2>/dev/null | sed -n 's/.*REG_SZ *//p' | tr -d '\r'; }
+tray_run() {
+  LUNACAL_TEST_NOW=2026-12-24T00:30:00 "$wine" explorer /desktop="$desktop" "$exe" --tray >"$work/lunacal-tray.log" 2>&1 &
+  program=$!
+  rm -f "$work/tray-$1.txt"
+  "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/tray-$1.txt" --tray >/dev/null 2>&1 &
+  poll 40 grep -q '^end' "$work/tray-$1.txt" 2>/dev/null || fail "the tray probe ($1) did not report"
+  # A tick after the icon: the reminder's turn has come.
+  poll 10 test -n "$(given)" || true
+  sleep 1
+}
+tray_stop() {
+  "$wine" taskkill /IM lunacal.exe /F >/dev/null 2>&1 || true
+  poll 20 ended || fail "lunacal.exe --tray went on after taskkill"
+}
+tray_run first
+if grep -qx 'tray-icon yes' "$work/tray-first.txt" && grep -qx 'window-visible no' "$work/tray-first.txt"; then
+  pass "lunacal.exe --tray: the icon in the notification area, no window"
+else
+  fail "lunacal.exe --tray: $(tr '\n' ' ' <"$work/tray-first.txt")"
+fi
+first_given=$(given)
+if grep -q '^full [0-9.]*$' <<<"$first_given" && grep -qx 'message-box no' "$work/tray-first.txt"; then
+  pass "the full moon's reminder given as the icon's balloon and kept: $first_given"
+else
+  fail "the full moon's reminder: given '$first_given', $(tr '\n' ' ' <"$work/tray-first.txt")"
+fi
+tray_stop
+tray_run again
+if [ "$(given)" = "$first_given" ] && grep -qx 'tray-icon yes' "$work/tray-again.txt"; then
+  pass "started again, the reminder is not given a second time"
+else
+  fail "started again: given '$(given)', $(tr '\n' ' ' <"$work/tray-again.txt")"
+fi
+tray_stop
 "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
 
 # The settings store in the registry: a save writes only its setting (another program's
