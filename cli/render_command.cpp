@@ -153,6 +153,11 @@ int RunRender(std::span<const std::string> Args)
         std::cout << RenderUsage();
         return ExitOk;
     }
+    return RunDrawingHelper(Args);
+}
+
+int RunDrawingHelper(std::span<const std::string> Args)
+{
     const std::string Helper = RenderHelperPath();
     std::vector<char*> Argv;
     Argv.push_back(const_cast<char*>(Helper.c_str()));

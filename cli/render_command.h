@@ -40,4 +40,8 @@ std::string ImageFormatOf(std::string_view Output);
 // sent SIGTERM when this process ends, and leaves the target as it was.
 int RunRender(std::span<const std::string> Args);
 
+// Runs lunacal-render with Args (render's arguments, or "chart" and chart's), as
+// RunRender does: its exit code and messages are the command's.
+int RunDrawingHelper(std::span<const std::string> Args);
+
 }  // namespace cli

@@ -26,12 +26,15 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/page_geometry.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
+#include "app/night_chart_picture.h"
 #include "cli/args.h"
+#include "cli/chart_command.h"
 #include "cli/output_file.h"
 #include "cli/quote.h"
 #include "cli/render_command.h"
@@ -147,8 +150,37 @@ QByteArray Encode(const QImage& Page, const std::string& Format)
     return Bytes;
 }
 
+// The chart of lunacal-cli chart, drawn as the day view draws it.
+QImage RenderChart(const night_chart_picture::TPicture& Picture)
+{
+    if (vcl::qt::PageFontFamily().isEmpty())
+        throw std::runtime_error("cannot load the page's font compiled into the program");
+    QImage Image(Picture.Width, Picture.Height, QImage::Format_RGB32);
+    if (Image.isNull())
+        throw std::bad_alloc();
+    const auto Canvas = vcl::qt::CanvasOnImage(Image);
+    night_chart_picture::Paint(Picture, *Canvas);
+    return Image;
+}
+
 int Run(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "chart") {
+        const std::vector<std::string> Args(argv + 2, argv + argc);
+        const cli::ChartRequest Request = cli::ParseChartArguments(Args);
+        const std::string Format = cli::ChartFormatOf(*Request.Output);
+        const cli::ChartWork Work = cli::MakeChart(Request);
+        IsolateFromTheDesktop();
+        qInstallMessageHandler(QtMessage);
+        static int Argc = 3;
+        static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
+        static char* Argv[] = {Name, Platform, Offscreen, nullptr};
+        const QGuiApplication Application(Argc, Argv);
+        const QByteArray Bytes = Encode(RenderChart(Work.Picture), Format);
+        cli::WriteOutputFile(*Request.Output,
+                             std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+        return cli::ExitOk;
+    }
     const std::vector<std::string> Args(argv + 1, argv + argc);
     const cli::RenderRequest Request = cli::ParseRenderArguments(Args);
     if (Request.Help) {
