@@ -44,6 +44,7 @@
 
 #include "app/day_details.h"
 #include "app/core/place_setting.h"
+#include "app/day_view_qt.h"
 #include "app/place_dialog_qt.h"
 #include "app/page_selection_qt.h"
 #include "app/uzeffor_russ.h"
@@ -338,6 +339,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         case TCommand::Print: PrintAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
+        case TCommand::DayView: DayViewAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
         case TCommand::None: break;
         }
@@ -738,6 +740,16 @@ void TForm1::ShowAbout(const window_core::TAboutText&)
     QMessageBox::about(this, FromUtf8(window_core::AboutTitle), AboutText());
 }
 
+// Window-modal and opened without a loop of its own: the form's events go on.
+void TForm1::ShowDayView(const day_view::TDayView& View)
+{
+    if (DayView)
+        DayView->close();
+    DayView = new TDayViewDialog(View, this);
+    DayView->setAttribute(Qt::WA_DeleteOnClose);
+    DayView->open();
+}
+
 place_dialog_model::TOutcome TForm1::AskPlace(place_dialog_model::TPlaceDialogModel& Model)
 {
     TPlaceDialog Dialog(Model, this);
@@ -809,7 +821,11 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
         break;
     case QEvent::ContextMenu:
         if (Watched == Paintbox1) {
-            PageMenu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
+            // A right click selects its day first: the menu's «Подробнее о дне…» is of it.
+            const auto* Menu = static_cast<QContextMenuEvent*>(Event);
+            if (Menu->reason() == QContextMenuEvent::Mouse)
+                FPresenter->Click(Menu->pos().x(), Menu->pos().y());
+            PageMenu->popup(Menu->globalPos());
             return true;
         }
         break;

@@ -28,6 +28,7 @@
 #include "rtl/sysutils.h"
 
 class QAction;
+class TDayViewDialog;
 class QCoreApplication;
 class QDateEdit;
 class QLabel;
@@ -101,6 +102,11 @@ public:
     QAction* SouthernAction = nullptr;  // checkable
     QAction* PlaceAction = nullptr;     // opens the place dialog
     QAction* AboutAction = nullptr;
+    QAction* DayViewAction = nullptr;   // opens the selected day's view
+
+    // The day view while it is open (Enter or a double click on a day, the menu's
+    // «Подробнее о дне…»), else null.
+    QPointer<TDayViewDialog> DayView;
 
     // The page from the keyboard and for a screen reader: its focus, the selected
     // day's marker and the arrow keys (app/page_selection_qt.h).
@@ -217,6 +223,7 @@ private:
     place_dialog_model::TOutcome AskPlace(place_dialog_model::TPlaceDialogModel& Model) override;
     void Warn(const std::string& Text) override;
     void ShowError(const std::string& Message) override;
+    void ShowDayView(const day_view::TDayView& View) override;
 
     // Handles the navigation keys; true when Key was one.
     bool NavigationKey(int Key, Qt::KeyboardModifiers Modifiers);

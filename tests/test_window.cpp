@@ -532,7 +532,7 @@ TEST_F(Window, TheContextMenu)
     for (const QAction* Action : Form.PageMenu->actions())
         if (!Action->isSeparator())
             Texts << Action->text();
-    EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
+    EXPECT_EQ(Texts, QStringList({QStringLiteral("Подробнее о дне…"), QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
                                   QStringLiteral("Печать…"), QStringLiteral("Вид из Южного полушария"),
                                   QStringLiteral("Место наблюдения…"), QStringLiteral("О программе")}));
     EXPECT_TRUE(Form.SouthernAction->isCheckable());

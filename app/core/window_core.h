@@ -85,7 +85,9 @@ enum class TAction {
 };
 
 // The navigation keys, as each toolkit names them.
-enum class TKey { Other, PageUp, PageDown, Home, Left, Right, Up, Down };
+// Enter on the page opens the selected day's view (TWindowPresenter::PageKey); it has
+// no action of its own.
+enum class TKey { Other, PageUp, PageDown, Home, Left, Right, Up, Down, Enter };
 
 // The action of a key pressed in the window (with Ctrl held or not); None leaves the
 // key to the control with the focus (Ctrl+Home, the arrows and every other key, to the
@@ -193,13 +195,13 @@ std::string DayCellName(std::string_view DateLine, bool IsToday);
 std::string_view ColumnHeader(int Column);
 
 // The page's context menu, in order; a separator where Command is None.
-enum class TCommand { None, Today, Save, Print, Southern, Place, About };
+enum class TCommand { None, Today, Save, Print, Southern, Place, About, DayView };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
     bool Checkable;  // shows the southern view's state
 };
-extern const std::array<TMenuEntry, 8> PageMenu;
+extern const std::array<TMenuEntry, 10> PageMenu;
 // The label of a command.
 std::string_view CommandLabel(TCommand Command);
 

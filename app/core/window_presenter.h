@@ -36,6 +36,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/window_core.h"
 #include "app/day_details.h"
+#include "app/day_view.h"
 #include "astro/timescale.h"
 
 namespace window_presenter {
@@ -107,6 +108,9 @@ public:
     virtual void Warn(const std::string& Text) = 0;
     // An error (a page or details that could not be made) in an error box.
     virtual void ShowError(const std::string& Text) = 0;
+    // The day view (modal; Esc closes it): its title, the Moon as seen, the chart of
+    // the night and the day's facts.
+    virtual void ShowDayView(const day_view::TDayView& View) { (void)View; }
 };
 
 // The panel's texts of a month, as the start may find them on a thread of its own.
@@ -178,6 +182,13 @@ public:
     void Wheel(int Delta);
     void Click(int X, int Y);
     void PickerChanged(const TDate& Date);
+    // A double click at X, Y of the page: the day there is selected and its view opened.
+    void DoubleClick(int X, int Y);
+    // The view of the selected day (Enter on the page, the menu's «Подробнее о дне…»).
+    void OpenDayView();
+    // What the day view of the selected day shows; raises what the details and the
+    // chart raise (a place or a day out of range).
+    day_view::TDayView DayView();
     void SetPageFocus(bool Focus);
     void Command(window_core::TCommand Command);
     // Midnight passed: today's frame moves.

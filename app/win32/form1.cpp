@@ -11,6 +11,7 @@
 #include "app/uzeffor_russ.h"
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/page_file.h"
+#include "app/win32/day_view.h"
 #include "app/win32/place_dialog.h"
 #include "civil/windows_named_zone.h"
 #include "places/places.h"
@@ -421,6 +422,11 @@ void TForm1::ShowAbout(const window_core::TAboutText& About)
 {
     MessageBoxW(FHandle, Wide(window_core::AboutPlainText(About.Version, "\n")).c_str(),
                 Wide(window_core::AboutTitle).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+void TForm1::ShowDayView(const day_view::TDayView& View)
+{
+    day_view_win32::Run(FInstance, FHandle, View);
 }
 
 place_dialog_model::TOutcome TForm1::AskPlace(place_dialog_model::TPlaceDialogModel& Model)

@@ -82,6 +82,7 @@ private:
     place_dialog_model::TOutcome AskPlace(place_dialog_model::TPlaceDialogModel& Model) override;
     void Warn(const std::string& Text) override;
     void ShowError(const std::string& Text) override;
+    void ShowDayView(const day_view::TDayView& View) override;
 
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
