@@ -44,12 +44,12 @@ ChartRequest ParseChartArguments(std::span<const std::string> Args)
         else if (*Theme != "light")
             throw UsageError("bad --theme " + QuoteArgument(*Theme) + ": expected light or dark");
     }
+    if (Request.Date)
+        ParseDate(*Request.Date, "date");
     if (!Request.Json && !Request.Output)
         throw UsageError("missing option: -o FILE (or --format json)");
     if (!Request.Json)
         ChartFormatOf(*Request.Output);
-    if (Request.Date)
-        ParseDate(*Request.Date, "date");
     return Request;
 }
 
@@ -67,7 +67,12 @@ std::string ChartFormatOf(std::string_view Output)
             return "svg";
     }
 #ifdef LUNACAL_RENDER
-    return ImageFormatOf(Output);
+    try {
+        return ImageFormatOf(Output);
+    } catch (const UsageError&) {
+        throw UsageError("unknown picture format of " + QuoteArgument(Output) +
+                         " (.svg, .png, .jpg, .jpeg, .bmp or .webp)");
+    }
 #else
     throw UsageError("this build draws no images: only " + QuoteArgument(".svg") + " or --format json");
 #endif
