@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "astro/events.h"
+#include "astro/moon.h"
 #include "rtl/sysutils.h"
 
 namespace night_chart {
@@ -30,6 +31,81 @@ sun_horizon::TSunState StateAfter(sun_horizon::TSunEventKind Kind, sun_horizon::
     case TSunEventKind::Noon: break;
     }
     return Before;
+}
+
+// A body's geocentric apparent place over a span, for its samples: its right
+// ascension, declination and distance and the equation of the equinoxes (apparent
+// less mean sidereal time) at five nodes evenly spread from the span's beginning to its
+// end, interpolated by Lagrange's formula (Meeus 3.12) between them. Over a day the
+// Moon's and the Sun's places are smooth enough that a sample's altitude is the direct
+// one's (horizon::MoonTopocentric, sun_horizon::SunTopocentric) within 1e-5 deg
+// (tests/test_night_chart.cpp checks every sample), for a thirtieth of the cost: the
+// series are evaluated five times instead of 145.
+class TPlaceTrack {
+public:
+    struct TNode {
+        Extended RightAscension, Declination, Distance, Equinoxes;
+    };
+    template <class F>
+    TPlaceTrack(TDateTime From, TDateTime To, const F& PlaceAt) : FFrom(From), FStep((To - From) / (Nodes - 1))
+    {
+        for (int i = 0; i < Nodes; ++i) {
+            const TNode Node = PlaceAt(From + FStep * static_cast<Extended>(i));
+            FRa[i] = Node.RightAscension;
+            FDec[i] = Node.Declination;
+            FDistance[i] = Node.Distance;
+            FEquinoxes[i] = Node.Equinoxes;
+        }
+        // A turn of right ascension between two nodes is no motion.
+        for (int i = 1; i < Nodes; ++i) {
+            while (FRa[i] - FRa[i - 1] > 180.0L)
+                FRa[i] -= 360.0L;
+            while (FRa[i] - FRa[i - 1] < -180.0L)
+                FRa[i] += 360.0L;
+        }
+    }
+
+    Extended Altitude(TDateTime Instant, const horizon::TObserver& Observer) const
+    {
+        const Extended n = (Instant - FFrom) / FStep;  // 0 .. Nodes - 1
+        Extended Weight[Nodes];
+        for (int i = 0; i < Nodes; ++i) {
+            Weight[i] = 1;
+            for (int j = 0; j < Nodes; ++j)
+                if (j != i)
+                    Weight[i] *= (n - j) / static_cast<Extended>(i - j);
+        }
+        const auto At = [&](const Extended (&y)[Nodes]) {
+            Extended Sum = 0;
+            for (int i = 0; i < Nodes; ++i)
+                Sum += Weight[i] * y[i];
+            return Sum;
+        };
+        const Extended Sidereal =
+            horizon::GreenwichMeanSiderealTime(timescale::DynamicalToUniversal(Instant)) + At(FEquinoxes);
+        return horizon::Topocentric(At(FRa), At(FDec), At(FDistance), Sidereal, Observer).Altitude;
+    }
+
+private:
+    static constexpr int Nodes = 5;
+    TDateTime FFrom, FStep;
+    Extended FRa[Nodes], FDec[Nodes], FDistance[Nodes], FEquinoxes[Nodes];
+};
+
+TPlaceTrack::TNode MoonNode(TDateTime Instant)
+{
+    moon::TCelestialPosition Position{};
+    moon::MoonPosition(Instant, Position);
+    const TDateTime Universal = timescale::DynamicalToUniversal(Instant);
+    return {Position.RightAscension, Position.Declination, Position.Distance,
+            horizon::GreenwichApparentSiderealTime(Universal) - horizon::GreenwichMeanSiderealTime(Universal)};
+}
+
+TPlaceTrack::TNode SunNode(TDateTime Instant)
+{
+    const sun_horizon::detail::TGeocentricSun Sun = sun_horizon::detail::DirectSun(Instant);
+    return {Sun.RightAscension, Sun.Declination, Sun.Distance,
+            Sun.SiderealTime - horizon::GreenwichMeanSiderealTime(timescale::DynamicalToUniversal(Instant))};
 }
 
 // 12:00 local time of a date, as TT.
@@ -78,14 +154,14 @@ TNightChart NightChart(const day_sky::TCivilDate& Date, const timescale::TZoneOf
     if (!(Chart.From >= events::FirstInstant && Chart.To <= events::LastInstant && Chart.From < Chart.To))
         throw rtl::EConvertError("Fehler!");
 
+    const TPlaceTrack Moon(Chart.From, Chart.To, MoonNode), Sun(Chart.From, Chart.To, SunNode);
     for (const TDateTime Instant : SampleInstants(Chart.From, Chart.To))
-        Chart.Samples.push_back({Instant, horizon::MoonTopocentric(Instant, Observer).Altitude,
-                                 sun_horizon::SunTopocentric(Instant, Observer).Altitude});
+        Chart.Samples.push_back({Instant, Moon.Altitude(Instant, Observer), Sun.Altitude(Instant, Observer)});
 
     // The bands: the state at From, changed at each event but noon.
-    const sun_horizon::TSunSky Sun = sun_horizon::SunSky(Chart.From, Chart.To, Observer);
-    TBand Band{Sun.StateAtFrom, Chart.From, Chart.To};
-    for (const sun_horizon::TSunEvent& Event : Sun.Events) {
+    const sun_horizon::TSunSky SunSky = sun_horizon::SunSky(Chart.From, Chart.To, Observer);
+    TBand Band{SunSky.StateAtFrom, Chart.From, Chart.To};
+    for (const sun_horizon::TSunEvent& Event : SunSky.Events) {
         const sun_horizon::TSunState Next = StateAfter(Event.Kind, Band.Kind);
         if (Next == Band.Kind)
             continue;
@@ -97,19 +173,20 @@ TNightChart NightChart(const day_sky::TCivilDate& Date, const timescale::TZoneOf
     }
     Chart.Bands.push_back(Band);
 
-    const sun_horizon::TMoonOver Moon = sun_horizon::MoonOver(Chart.From, Chart.To, Observer);
-    for (const sun_horizon::TDarkInterval& Interval : sun_horizon::DarkSky(Chart.From, Chart.To, Sun, Moon, false))
+    const sun_horizon::TMoonOver MoonOver = sun_horizon::MoonOver(Chart.From, Chart.To, Observer);
+    for (const sun_horizon::TDarkInterval& Interval :
+         sun_horizon::DarkSky(Chart.From, Chart.To, SunSky, MoonOver, false))
         if (!Interval.Moonlit)
             Chart.DarkSky.push_back({Interval.Begin, Interval.End});
 
     // The marks: the Moon's and the Sun's merged by their instants.
-    for (const horizon::THorizonEvent& Event : Moon.Sky.Events) {
+    for (const horizon::THorizonEvent& Event : MoonOver.Sky.Events) {
         const TMarkKind Kind = Event.Kind == horizon::THorizonEventKind::Moonrise  ? TMarkKind::Moonrise
                                : Event.Kind == horizon::THorizonEventKind::Transit ? TMarkKind::Transit
                                                                                    : TMarkKind::Moonset;
         Chart.Marks.push_back({Kind, Event.Instant, Event.Altitude});
     }
-    for (const sun_horizon::TSunEvent& Event : Sun.Events)
+    for (const sun_horizon::TSunEvent& Event : SunSky.Events)
         if (Event.Kind == sun_horizon::TSunEventKind::Sunrise || Event.Kind == sun_horizon::TSunEventKind::Sunset)
             Chart.Marks.push_back({Event.Kind == sun_horizon::TSunEventKind::Sunrise ? TMarkKind::Sunrise
                                                                                     : TMarkKind::Sunset,

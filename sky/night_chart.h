@@ -10,9 +10,10 @@
 //   Samples: every 10 minutes of time from From, and To itself as the last one: 145 on
 //   a day of 24 hours, 139 on one of 23, 151 on one of 25 (a span that is not a whole
 //   number of 10 minutes, as a zone's change by an odd offset once made, ends with a
-//   shorter step to To). Each is the airless topocentric altitude of the centre, the
-//   Moon's by horizon::MoonTopocentric and the Sun's by sun_horizon::SunTopocentric, as
-//   day_sky::SkyAt (lunacal-cli now) gives them.
+//   shorter step to To). Each is the airless topocentric altitude of the centre, as
+//   day_sky::SkyAt (lunacal-cli now) gives them (horizon::MoonTopocentric,
+//   sun_horizon::SunTopocentric) within 1e-5 deg: the same topocentric reduction of the
+//   bodies' apparent places, interpolated between five nodes of the span (Meeus 3.12).
 //
 //   Bands: the Sun's state (sun_horizon::TSunState: day, the three twilights, night)
 //   from From to To, contiguous; each edge is the instant of a sunrise, sunset, dawn or

@@ -1,10 +1,12 @@
 // The chart of a night (sky/night_chart): its samples are the altitudes `now` gives
-// (day_sky::SkyAt), its bands' edges the Sun's events `riseset --body sun` lists (the
+// (day_sky::SkyAt, within 1e-5 deg), its bands' edges the Sun's events `riseset --body sun` lists (the
 // day model's TSunDay of the two civil days), at a table of places from a polar night
 // to Sydney; a polar day or night is one band; a day of a clock change has 139 or 151
 // samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "civil/iana_zone.h"
@@ -58,9 +60,16 @@ TEST_P(NightChart, AgreesWithNowAndRiseset)
     for (std::size_t i = 0; i < Chart.Samples.size(); i += 24) {
         const night_chart::TSample& Sample = Chart.Samples[i];
         const day_sky::TSkyNow Now = day_sky::SkyAt(Sample.Instant, Case.Observer, *Zone);
-        EXPECT_EQ(Sample.MoonAltitude, Now.Moon.Altitude) << i;
-        EXPECT_EQ(Sample.SunAltitude, Now.Sun.Altitude) << i;
+        EXPECT_NEAR(static_cast<double>(Sample.MoonAltitude), static_cast<double>(Now.Moon.Altitude), 1e-5) << i;
+        EXPECT_NEAR(static_cast<double>(Sample.SunAltitude), static_cast<double>(Now.Sun.Altitude), 1e-5) << i;
     }
+    // The interpolated places: every sample within 1e-5 deg of the direct altitudes.
+    long double Worst = 0;
+    for (const night_chart::TSample& Sample : Chart.Samples)
+        Worst = std::max({Worst,
+                          std::abs(Sample.SunAltitude - sun_horizon::SunTopocentric(Sample.Instant, Case.Observer).Altitude),
+                          std::abs(Sample.MoonAltitude - horizon::MoonTopocentric(Sample.Instant, Case.Observer).Altitude)});
+    EXPECT_LT(static_cast<double>(Worst), 1e-5);
 
     // The bands: contiguous over the span, each edge an event of the Sun of the two
     // civil days as riseset finds them, each band's kind the state between.
