@@ -706,6 +706,9 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
         POINT Client = At;
         ScreenToClient(FHandle, &Client);
         if (Client.y < PageHeight) {
+            // A right click selects its day first: the menu's «Подробнее о дне…» is of it.
+            if (LOWORD(L) != 0xFFFF || HIWORD(L) != 0xFFFF)
+                FPresenter->Click(Client.x, Client.y);
             ShowPageMenu(At.x, At.y);
             return 0;
         }
