@@ -11,6 +11,7 @@
 
 #include <new>
 
+#include "app/night_chart_qt.h"
 #include "app/vcl/graphics_qt.h"
 
 namespace {
@@ -28,16 +29,6 @@ vcl::TColor ToTColor(const QColor& Colour)
 }  // namespace
 
 namespace day_view_qt {
-
-QImage ChartImage(const night_chart_picture::TPicture& Picture)
-{
-    QImage Image(Picture.Width, Picture.Height, QImage::Format_RGB32);
-    if (Image.isNull())
-        throw std::bad_alloc();
-    const auto Canvas = vcl::qt::CanvasOnImage(Image);
-    night_chart_picture::Paint(Picture, *Canvas);
-    return Image;
-}
 
 QImage MoonImage(const day_view::TDayView& View, vcl::TColor Back)
 {
@@ -85,7 +76,7 @@ TDayViewDialog::TDayViewDialog(const day_view::TDayView& View, QWidget* Parent) 
     const night_chart_picture::TPicture& Picture = Dark ? View.DarkChart : View.Chart;
     Chart = new QLabel(this);
     Chart->setObjectName(QStringLiteral("Chart"));
-    Chart->setPixmap(QPixmap::fromImage(day_view_qt::ChartImage(Picture)));
+    Chart->setPixmap(QPixmap::fromImage(night_chart_qt::ChartImage(Picture)));
     Chart->setAccessibleName(FromUtf8(Picture.Name));
     Chart->setAccessibleDescription(FromUtf8(Picture.Description));
     Chart->setFixedSize(Picture.Width, Picture.Height);

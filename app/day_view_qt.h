@@ -27,9 +27,6 @@ public:
 
 namespace day_view_qt {
 
-// The chart's picture as lunacal-render draws it: an RGB32 image of its size.
-QImage ChartImage(const night_chart_picture::TPicture& Picture);
-
 // The Moon's picture of the view on a background of the colour Back ($00BBGGRR).
 QImage MoonImage(const day_view::TDayView& View, vcl::TColor Back);
 

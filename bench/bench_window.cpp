@@ -15,6 +15,7 @@
 
 #include "app/day_details.h"
 #include "app/day_view_qt.h"
+#include "app/night_chart_qt.h"
 #include "app/uzeffor_russ.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
@@ -158,7 +159,7 @@ void BM_PaintNightChart(benchmark::State& State)
     const night_chart_picture::TPicture Picture = night_chart_picture::ChartPicture(
         night_chart::NightChart({2026, 12, 10}, *Zone, {55.7558L, 37.6173L, 150}), *Zone);
     for (auto _ : State)
-        benchmark::DoNotOptimize(day_view_qt::ChartImage(Picture));
+        benchmark::DoNotOptimize(night_chart_qt::ChartImage(Picture));
 }
 BENCHMARK(BM_PaintNightChart)->Unit(benchmark::kMillisecond);
 

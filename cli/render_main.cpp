@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,7 @@
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
 #include "app/night_chart_picture.h"
+#include "app/night_chart_qt.h"
 #include "cli/args.h"
 #include "cli/chart_command.h"
 #include "cli/output_file.h"
@@ -155,12 +157,19 @@ QImage RenderChart(const night_chart_picture::TPicture& Picture)
 {
     if (vcl::qt::PageFontFamily().isEmpty())
         throw std::runtime_error("cannot load the page's font compiled into the program");
-    QImage Image(Picture.Width, Picture.Height, QImage::Format_RGB32);
-    if (Image.isNull())
-        throw std::bad_alloc();
-    const auto Canvas = vcl::qt::CanvasOnImage(Image);
-    night_chart_picture::Paint(Picture, *Canvas);
-    return Image;
+    return night_chart_qt::ChartImage(Picture);
+}
+
+// Qt's offscreen platform, away from the desktop (IsolateFromTheDesktop), for one
+// drawing; made once the arguments are known to be good.
+std::unique_ptr<QGuiApplication> OffscreenApplication()
+{
+    IsolateFromTheDesktop();
+    qInstallMessageHandler(QtMessage);
+    static int Argc = 3;
+    static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
+    static char* Argv[] = {Name, Platform, Offscreen, nullptr};
+    return std::make_unique<QGuiApplication>(Argc, Argv);
 }
 
 int Run(int argc, char** argv)
@@ -170,12 +179,7 @@ int Run(int argc, char** argv)
         const cli::ChartRequest Request = cli::ParseChartArguments(Args);
         const std::string Format = cli::ChartFormatOf(*Request.Output);
         const cli::ChartWork Work = cli::MakeChart(Request);
-        IsolateFromTheDesktop();
-        qInstallMessageHandler(QtMessage);
-        static int Argc = 3;
-        static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
-        static char* Argv[] = {Name, Platform, Offscreen, nullptr};
-        const QGuiApplication Application(Argc, Argv);
+        const auto Application = OffscreenApplication();
         const QByteArray Bytes = Encode(RenderChart(Work.Picture), Format);
         cli::WriteOutputFile(*Request.Output,
                              std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
@@ -188,12 +192,7 @@ int Run(int argc, char** argv)
         return cli::ExitOk;
     }
     const std::string Format = cli::ImageFormatOf(Request.Output);
-    IsolateFromTheDesktop();
-    qInstallMessageHandler(QtMessage);
-    static int Argc = 3;
-    static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
-    static char* Argv[] = {Name, Platform, Offscreen, nullptr};
-    const QGuiApplication Application(Argc, Argv);
+    const auto Application = OffscreenApplication();
     const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay), Format);
     cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
     return cli::ExitOk;

@@ -14,25 +14,6 @@ namespace {
 // instants (a span of 24 hours is 1 day less a few nanoseconds of Delta T's drift).
 constexpr Extended LastStepSlack = 1.0L / 86400.0L;  // 1 s, in days
 
-// The state the sky is in after an event of the kind (sun_horizon's order of a day).
-sun_horizon::TSunState StateAfter(sun_horizon::TSunEventKind Kind, sun_horizon::TSunState Before)
-{
-    using sun_horizon::TSunEventKind;
-    using sun_horizon::TSunState;
-    switch (Kind) {
-    case TSunEventKind::AstronomicalDawn: return TSunState::AstronomicalTwilight;
-    case TSunEventKind::NauticalDawn: return TSunState::NauticalTwilight;
-    case TSunEventKind::CivilDawn: return TSunState::CivilTwilight;
-    case TSunEventKind::Sunrise: return TSunState::Day;
-    case TSunEventKind::Sunset: return TSunState::CivilTwilight;
-    case TSunEventKind::CivilDusk: return TSunState::NauticalTwilight;
-    case TSunEventKind::NauticalDusk: return TSunState::AstronomicalTwilight;
-    case TSunEventKind::AstronomicalDusk: return TSunState::Night;
-    case TSunEventKind::Noon: break;
-    }
-    return Before;
-}
-
 // A body's geocentric apparent place over a span, for its samples: its right
 // ascension, declination and distance and the equation of the equinoxes (apparent
 // less mean sidereal time) at five nodes evenly spread from the span's beginning to its
@@ -162,7 +143,7 @@ TNightChart NightChart(const day_sky::TCivilDate& Date, const timescale::TZoneOf
     const sun_horizon::TSunSky SunSky = sun_horizon::SunSky(Chart.From, Chart.To, Observer);
     TBand Band{SunSky.StateAtFrom, Chart.From, Chart.To};
     for (const sun_horizon::TSunEvent& Event : SunSky.Events) {
-        const sun_horizon::TSunState Next = StateAfter(Event.Kind, Band.Kind);
+        const sun_horizon::TSunState Next = sun_horizon::StateAfter(Band.Kind, Event.Kind);
         if (Next == Band.Kind)
             continue;
         if (Event.Instant > Band.From) {
