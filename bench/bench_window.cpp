@@ -178,20 +178,8 @@ BENCHMARK(BM_DayToolTip)->Unit(benchmark::kMicrosecond);
 
 bool PrintSummary(const std::map<std::string, double>& Fastest)
 {
-    const double Page = bench::Fastest(Fastest, "BM_DateChangeToScreen");
-    const double View = bench::Fastest(Fastest, "BM_DayViewToScreen");
-    std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
-    if (Page <= 0 || View <= 0) {
-        std::printf("  (the day view and the month page did not both run: not compared)\n");
-        return true;
-    }
-    const double Ratio = View / Page;
-    const bool Met = Ratio <= 1.2;
-    std::printf("  the day view's first frame / the month page's  %5.2f  (%.2f ms / %.2f ms; target <= 1.2)   %s\n",
-                Ratio, View * 1e3, Page * 1e3, Met ? "met" : "MISSED");
-    if (!Met)
-        std::printf("A target was missed.\n");
-    return Met;
+    return bench::PrintRatio(Fastest, "BM_DayViewToScreen", "BM_DateChangeToScreen",
+                             "the day view's first frame / the month page's", 1.2);
 }
 
 }  // namespace
