@@ -146,6 +146,11 @@ std::string_view MonthShortName(int Month)
     return Month >= 1 && Month <= 12 ? MonthsShort[Month - 1] : "";
 }
 
+std::string_view MonthGenitive(int Month)
+{
+    return Month >= 1 && Month <= 12 ? MonthsGenitive[Month - 1] : "";
+}
+
 std::string_view WeekdayName(int Weekday)
 {
     return Weekday >= 1 && Weekday <= 7 ? Weekdays[Weekday - 1] : std::string_view();
@@ -270,8 +275,9 @@ std::string DarkSkyLine(const std::vector<sun_horizon::TDarkInterval>& Dark, con
     }
     if (AllMoonless)
         return Text + ", без Луны";
+    // The Moon up through the whole of it: the night is moonlit, its sky is not dark.
     if (Moonless.empty())
-        return Text + ", Луна над горизонтом";
+        return "Лунная ночь " + TimeOf(Dark.front().Begin, Zone) + "–" + TimeOf(Dark.back().End, Zone);
     return Text + ", без Луны " + Moonless;
 }
 
@@ -284,15 +290,20 @@ std::vector<std::string> TMonthDetails::SkyLines(int Day) const
     for (const day_sky::TEclipseSeen& Eclipse : Sky->Eclipses)
         Lines.push_back(EclipseLine(Eclipse, *FPlace, FZone));
 
-    std::string Rises, Sets, Transit;
+    // The rises and sets in the order they happen ("Заход 07:16 · Восход 18:16"), then
+    // the one the day lacks.
+    std::string RisesAndSets, Transit;
+    bool Rises = false, Sets = false;
     for (const THorizonEvent& Event : Sky->Horizon) {
         const std::string Time = TimeOf(Event.Instant, FZone);
         switch (Event.Kind) {
         case THorizonEventKind::Moonrise:
-            Rises += (Rises.empty() ? "" : ", ") + Time;
+            RisesAndSets += (RisesAndSets.empty() ? "Восход " : " · Восход ") + Time;
+            Rises = true;
             break;
         case THorizonEventKind::Moonset:
-            Sets += (Sets.empty() ? "" : ", ") + Time;
+            RisesAndSets += (RisesAndSets.empty() ? "Заход " : " · Заход ") + Time;
+            Sets = true;
             break;
         case THorizonEventKind::Transit:
             if (Transit.empty())
@@ -306,8 +317,11 @@ std::vector<std::string> TMonthDetails::SkyLines(int Day) const
     case horizon::TSkyCover::UpThroughout: Lines.push_back("Луна весь день над горизонтом"); break;
     case horizon::TSkyCover::DownThroughout: Lines.push_back("Луна весь день под горизонтом"); break;
     case horizon::TSkyCover::RisesOrSets:
-        Lines.push_back((Rises.empty() ? std::string("Луна не восходит") : "Восход " + Rises) + " · " +
-                        (Sets.empty() ? std::string("Луна не заходит") : "Заход " + Sets));
+        if (!Rises)
+            RisesAndSets += RisesAndSets.empty() ? "Луна не восходит" : " · Луна не восходит";
+        if (!Sets)
+            RisesAndSets += RisesAndSets.empty() ? "Луна не заходит" : " · Луна не заходит";
+        Lines.push_back(RisesAndSets);
         break;
     }
     if (!Transit.empty())
@@ -397,8 +411,9 @@ std::string TMonthDetails::DayText(int Day) const
     };
     Line({events::PhaseName(Sky->Phase)});
     Line({"Возраст ", Decimals(Sky->Age, 1), NoBreakSpace, "сут."});
-    Line({"Освещённость ", std::to_string(std::llround(static_cast<double>(Sky->Lit.Fraction * 100.0L))), NoBreakSpace,
-          "%"});
+    // To a tenth of a per cent, as lunacal-cli day gives it: a disk a day from full is
+    // 99,6 %, not a whole 100 %.
+    Line({"Освещённость ", Decimals(Sky->Lit.Fraction * 100.0L, 1), NoBreakSpace, "%"});
     Line({"Расстояние ", Kilometres(Sky->Distance)});
     Line({ZodiacLine("в знаке ", Sky->SignAtBegin, Sky->SignIngresses, FZone)});
     Line({ZodiacLine("в созвездии ", Sky->ConstellationAtBegin, Sky->ConstellationEntries, FZone)});
@@ -515,12 +530,13 @@ std::string EclipseLine(const day_sky::TEclipseSeen& Seen, const TSkyPlace& Plac
         Text += ", " + TimeOf(Deepest.Contacts.Begin, Zone) + "–" + TimeOf(Deepest.Contacts.End, Zone);
         if (Deepest.Phase != day_sky::TLunarPhase::Penumbral)
             Text += " (" + std::string(LunarPhaseName(Deepest.Phase)) + ")";
-        Text += ", " + LunarSight(Deepest, Zone);
+        // Where the deepest phase is not seen but a shallower one is, that is what is
+        // said of it: "видна лишь полутеневая фаза 04:24–05:28".
         const day_sky::TLunarPhaseSeen* Shallower = Seen.DeepestPhaseSeen();
         if (Deepest.Seen.empty() && Shallower != nullptr)
-            Text += "; видна " + std::string(LunarPhaseName(Shallower->Phase)) + " " +
-                    TimeOf(Shallower->Seen.front().Begin, Zone) + "–" + TimeOf(Shallower->Seen.back().End, Zone);
-        return Text;
+            return Text + ", видна лишь " + std::string(LunarPhaseName(Shallower->Phase)) + " " +
+                   TimeOf(Shallower->Seen.front().Begin, Zone) + "–" + TimeOf(Shallower->Seen.back().End, Zone);
+        return Text + ", " + LunarSight(Deepest, Zone);
     }
     const eclipses::TLocalSolarEclipse& Local = Seen.Solar;
     Text += ", " + InPlace(Place.Name);

@@ -196,6 +196,10 @@ std::string Ordinal(int Number);
 // phases are dated; empty for any other Month.
 std::string_view MonthShortName(int Month);
 
+// The months' names in the genitive (Month 1..12), "января" to "декабря", as a date is
+// written ("24 декабря"); empty for any other Month.
+std::string_view MonthGenitive(int Month);
+
 // The weekdays' names (Weekday 1 = Sunday to 7 = Saturday, as rtl::DayOfWeek counts
 // them), "воскресенье" to "суббота", as a day's tooltip names them; empty for any
 // other Weekday.

@@ -1,9 +1,9 @@
 #include "app/day_view.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/day_details.h"
+#include "picture/moon_disc.h"
 
 namespace day_view {
 
@@ -97,26 +97,14 @@ TDayView MakeDayView(const std::string& DateLine, const std::string& PlaceName, 
 void DrawMoonAsSeen(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TDateTime Instant,
                     const horizon::TObserver& Observer, vcl::TColor Back)
 {
-    (void)Instant;
-    (void)Observer;
-    // A plain disc, row by row, until moon_disc::Render draws the Moon itself here.
     Canvas.Brush.Color = Back;
     Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     Canvas.Pen.Color = Back;
     Canvas.Pen.Width = 1;
     Canvas.Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-    const int Size = std::min(Rect.Width(), Rect.Height());
-    const double Radius = Size / 2.0 - 1.0, Centre = Size / 2.0;
-    Canvas.Brush.Color = 0xC8C8C8;
-    Canvas.Pen.Color = 0xC8C8C8;
-    for (int y = 0; y < Size; ++y) {
-        const double Dy = y + 0.5 - Centre;
-        if (std::abs(Dy) >= Radius)
-            continue;
-        const double Half = std::sqrt(Radius * Radius - Dy * Dy);
-        const int X0 = static_cast<int>(std::lround(Centre - Half)), X1 = static_cast<int>(std::lround(Centre + Half));
-        Canvas.Rectangle(Rect.Left + X0, Rect.Top + y, Rect.Left + X1, Rect.Top + y + 1);
-    }
+    const int Size = std::clamp(std::min(Rect.Width(), Rect.Height()), moon_disc::MinimumSize, moon_disc::MaximumSize);
+    const moon_disc::TImage Disc = moon_disc::Render(moon_disc::AppearanceAt(Instant, Observer), Size);
+    Canvas.DrawImage(Rect.Left, Rect.Top, Disc.Width, Disc.Height, Disc.Pixels.data());
 }
 
 }  // namespace day_view

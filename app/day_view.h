@@ -61,10 +61,10 @@ struct TMoment {
 TMoment MoonMoment(const night_chart::TNightChart& Chart, const timescale::TZoneOffsets& Zone,
                    std::optional<TDateTime> Now);
 
-// Draws the Moon as seen from Observer at Instant (TT) into Rect of Canvas.
-// The disc is to come from moon_disc::Render (picture/moon_disc.h: the terminator, the
-// bright limb toward the zenith's angle, the libration); until it is linked this draws
-// a plain disc in the picture's place, on the view's background Back.
+// Draws the Moon as seen from Observer at Instant (TT) into Rect of Canvas: Rect filled
+// with the view's background Back, and over it, from its top-left corner, the disc of
+// moon_disc::Render (picture/moon_disc.h: the terminator, the bright limb toward the
+// zenith's angle, the libration) as wide as Rect's smaller side, composed by its alpha.
 void DrawMoonAsSeen(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TDateTime Instant,
                     const horizon::TObserver& Observer, vcl::TColor Back);
 

@@ -25,9 +25,7 @@ class TPlaceDialog : public QDialog {
 
 public:
     // The places whose name matches a query, best first (none: the program's search,
-    // place_dialog_model::SearchByName); may throw places::TSearchUnavailable (the
-    // dialog then says so and searches the zones' cities) or places::TPlaceError (no
-    // match).
+    // place_dialog_model::SearchByName); may throw places::TPlaceError (no match).
     using TSearch = place_dialog_model::TSearch;
 
     // Over a model of its own, or over Model (which outlives the dialog).

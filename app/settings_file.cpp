@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "app/core/place_setting.h"
 #include "rtl/quote.h"
@@ -20,8 +19,9 @@ namespace {
 
 constexpr std::string_view SouthernSection = "view";
 constexpr std::string_view SouthernKey = "southern-hemisphere";
+constexpr std::string_view ViewKey = "moon";
 constexpr std::string_view PlaceSection = "place";
-constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};
+constexpr std::string_view PlaceKeys[] = {"name", "latitude", "longitude", "height", "zone"};  // as ChangeOf's
 
 std::string_view Trimmed(std::string_view Text)
 {
@@ -56,15 +56,48 @@ bool KeyOf(std::string_view Line, std::string_view& Key, std::string_view& Value
     return true;
 }
 
+// The system's reason in Russian, as the window says it (strerror's texts are the C
+// locale's English): those a read, a write, a rename or a folder made can give.
 std::string Reason(int Error)
 {
-    return std::strerror(Error);
+    switch (Error) {
+    case EACCES:
+    case EPERM: return "нет доступа";
+    case EROFS: return "файловая система только для чтения";
+    case ENOSPC: return "на диске нет места";
+    case EDQUOT: return "исчерпана дисковая квота";
+    case EFBIG: return "превышен предел размера файлов";
+    case EIO: return "ошибка ввода-вывода";
+    case ENOENT: return "нет такого файла или папки";
+    case ENOTDIR: return "часть пути — не папка";
+    case EISDIR: return "это папка";
+    case ENAMETOOLONG: return "слишком длинное имя";
+    case ELOOP: return "слишком много символических ссылок";
+    case EMFILE:
+    case ENFILE: return "открыто слишком много файлов";
+    case ENOMEM: return "не хватило памяти";
+    case EBUSY:
+    case ETXTBSY: return "файл занят";
+    case EXDEV: return "файл на другой файловой системе";
+    case EMLINK: return "слишком много ссылок";
+    case EINTR: return "прервано сигналом";
+    case EAGAIN: return "ресурс временно недоступен";
+    case ENXIO:
+    case ENODEV: return "нет такого устройства";
+    case EEXIST: return "файл уже есть";
+    case EOVERFLOW: return "файл слишком велик";
+    default: return "системная ошибка " + std::to_string(Error);
+    }
 }
 
 std::string CannotSave(const std::string& Path, const std::string& Why)
 {
-    return "the settings cannot be saved to " + rtl::QuoteArgument(Path) + ": " + Why;
+    return rtl::QuoteArgument(Path) + ": " + Why;
 }
+
+// Why a save was refused because the file changed under it: tried again.
+constexpr std::string_view ChangedWhileRead = "файл изменился, пока его читали";
+constexpr std::string_view ChangedWhileWritten = "файл изменился, пока его записывали";
 
 std::string FolderOf(const std::string& Path)
 {
@@ -128,9 +161,9 @@ std::string ReadProblem(TRead Read, int Error)
 {
     switch (Read) {
     case TRead::NotRegular:
-        return "it is not a regular file";
+        return "это не обычный файл";
     case TRead::TooLarge:
-        return "it is larger than " + std::to_string(MaxFileSize / 1024) + " kB";
+        return "файл больше " + std::to_string(MaxFileSize / 1024) + " КБ";
     case TRead::Failed:
         return Reason(Error);
     default:
@@ -322,13 +355,13 @@ TSettings ParseSettings(std::string_view Text)
 {
     TSettings Settings;
     std::string Value;
-    if (TIniText(Text).Value(SouthernSection, SouthernKey, Value)) {
-        if (Value == "true" || Value == "1")
-            Settings.SouthernHemisphere = true;
-        else if (Value == "false" || Value == "0")
-            Settings.SouthernHemisphere = false;
-    }
     const TIniText Ini(Text);
+    std::optional<view_choice::TViewChoice> Choice;
+    if (Ini.Value(SouthernSection, ViewKey, Value))
+        Choice = view_choice::ChoiceOfKey(Value);
+    if (!Choice && Ini.Value(SouthernSection, SouthernKey, Value) && (Value == "true" || Value == "1"))
+        Choice = view_choice::TViewChoice::South;
+    Settings.View = Choice.value_or(view_choice::TViewChoice::FromPlace);
     std::string Values[5];
     bool Complete = true;
     for (std::size_t i = 0; i < 5; ++i)
@@ -375,22 +408,21 @@ TLocation DefaultLocation()
     if (Config != nullptr && Config[0] == '/') {
         struct stat Info {};
         if (stat(Config, &Info) == 0 && Info.st_uid != geteuid())
-            return {{}, "XDG_CONFIG_HOME=" + rtl::QuoteArgument(Config) +
-                            " belongs to another user: the settings are kept for this run only"};
+            return {{}, "папка XDG_CONFIG_HOME=" + rtl::QuoteArgument(Config) + " принадлежит другому пользователю"};
         return {Config + Tail, {}};
     }
     const char* Home = std::getenv("HOME");
     if (Home == nullptr || Home[0] == '\0')
-        return {{}, "HOME is not set: the settings are kept for this run only"};
+        return {{}, "не задана переменная HOME"};
     if (Home[0] != '/')
-        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " is not an absolute path: the settings are kept for this run only"};
+        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " — не абсолютный путь"};
     struct stat Info {};
     if (stat(Home, &Info) != 0 || !S_ISDIR(Info.st_mode))
-        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " is not a folder: the settings are kept for this run only"};
+        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " — не папка"};
     // Root with another user's HOME (sudo, su without -) would leave that user a
     // ~/.config that is root's: nothing is read or written there.
     if (Info.st_uid != geteuid())
-        return {{}, "HOME=" + rtl::QuoteArgument(Home) + " belongs to another user: the settings are kept for this run only"};
+        return {{}, "папка HOME=" + rtl::QuoteArgument(Home) + " принадлежит другому пользователю"};
     return {std::string(Home) + "/.config" + Tail, {}};
 }
 
@@ -405,17 +437,26 @@ TLoaded Load(const std::string& Path)
     if (Read == TRead::Ok)
         Loaded.Settings = ParseSettings(Text);
     else if (Read != TRead::Absent)
-        Loaded.Problem = "the settings in " + rtl::QuoteArgument(Path) + " are not read: " + ReadProblem(Read, Error);
+        Loaded.Problem = "настройки из " + rtl::QuoteArgument(Path) + " не прочитаны: " + ReadProblem(Read, Error);
     return Loaded;
 }
 
-std::string Save(const std::string& Path, const TSettings& Settings)
+void Apply(TIniText& Text, const settings_store::TChange& Change)
 {
-    if (Path.empty() || Path.front() != '/' || Path.back() == '/')
-        return CannotSave(Path, "not the absolute path of a file");
-    if (const int Error = MakeFolders(FolderOf(Path)))
-        return CannotSave(Path, Reason(Error));
+    for (const settings_store::TEntry& Entry : Change.Entries) {
+        if (Entry.Text)
+            Text.SetValue(Change.Section, Entry.Key, QuotedValue(*Entry.Text));
+        else
+            Text.RemoveValue(Change.Section, Entry.Key);
+    }
+}
 
+namespace {
+
+// One read, merge and write of Save; "" when done, else why not (ChangedWhileRead or
+// ChangedWhileWritten where another program replaced the file meanwhile).
+std::string SaveOnce(const std::string& Path, const TSettings& Settings, TSetting Which)
+{
     // What is there: nothing, this user's regular file, or a symbolic link to one
     // (replaced where it is, the link staying a link). Nothing else is written.
     std::string Target = Path;
@@ -424,82 +465,80 @@ std::string Save(const std::string& Path, const TSettings& Settings)
     struct stat Link {};
     if (lstat(Path.c_str(), &Link) != 0) {
         if (errno != ENOENT)
-            return CannotSave(Path, Reason(errno));
+            return Reason(errno);
         Exists = false;
     } else {
         Existing = Link;
         if (S_ISLNK(Link.st_mode)) {
             if (stat(Path.c_str(), &Existing) != 0)
-                return CannotSave(Path, errno == ENOENT ? "it is a symbolic link to nothing" : Reason(errno));
+                return errno == ENOENT ? "это символическая ссылка в никуда" : Reason(errno);
             if (!S_ISREG(Existing.st_mode))
-                return CannotSave(Path, "it is a symbolic link to something other than a regular file");
+                return "это символическая ссылка не на обычный файл";
             char* Resolved = realpath(Path.c_str(), nullptr);
             if (Resolved == nullptr)
-                return CannotSave(Path, Reason(errno));
+                return Reason(errno);
             Target = Resolved;
             free(Resolved);
         } else if (!S_ISREG(Existing.st_mode)) {
-            return CannotSave(Path, S_ISDIR(Existing.st_mode) ? "it is a folder" : "it is not a regular file");
+            return S_ISDIR(Existing.st_mode) ? "это папка" : "это не обычный файл";
         }
         if (Existing.st_uid != geteuid())
-            return CannotSave(Path, "the file belongs to another user");
+            return "файл принадлежит другому пользователю";
     }
 
-    // The lines kept: those of the file as it is.
+    // The file as it is on disk now; a file that holds the setting already is left as
+    // it is.
     std::string Text;
     if (Exists) {
         int Error = 0;
         const TRead Read = ReadRegular(Target, Text, Error, &Existing);
-        if (Read == TRead::Absent)
-            return CannotSave(Path, "it changed while being read");
+        if (Read == TRead::Absent || Read == TRead::NotRegular)
+            return std::string(ChangedWhileRead);
         if (Read != TRead::Ok)
-            return CannotSave(Path, ReadProblem(Read, Error));
+            return ReadProblem(Read, Error);
     }
+    if (settings_store::Holds(ParseSettings(Text), Settings, Which))
+        return {};
+    // A file its owner may not write is kept read-only on purpose (root could replace
+    // it all the same).
+    if (Exists && (Existing.st_mode & S_IWUSR) == 0)
+        return "файл только для чтения";
     TIniText Ini(Text);
-    Ini.SetValue(SouthernSection, SouthernKey, Settings.SouthernHemisphere ? "true" : "false");
-    if (Settings.Place) {
-        const place_setting::TPlaceTexts Texts = place_setting::TextsOf(*Settings.Place);
-        const std::string Values[5] = {QuotedValue(Texts.Name), Texts.Latitude, Texts.Longitude, Texts.Height,
-                                       QuotedValue(Texts.Zone)};
-        for (std::size_t i = 0; i < 5; ++i)
-            Ini.SetValue(PlaceSection, PlaceKeys[i], Values[i]);
-    } else if (ParseSettings(Text).Place) {
-        // Only a place the program reads is the program's to remove: lines it does not
-        // understand (a newer program's, the user's own) stay as they are, and are the
-        // time zone's city to this program as they were.
-        for (const std::string_view Key : PlaceKeys)
-            Ini.RemoveValue(PlaceSection, Key);
-    }
+    Apply(Ini, settings_store::ChangeOf(Settings, Which));
     const std::string Bytes = Ini.Text();
+    // Never a file the next start would not read.
+    if (Bytes.size() > MaxFileSize)
+        return "файл стал бы больше " + std::to_string(MaxFileSize / 1024) +
+               " КБ, а такой программа не читает";
 
     // A new file: 0600, this user's alone (it names where the user lives); a replaced
     // one keeps its mode.
     const std::string Folder = FolderOf(Target);
     TTemporary File(Folder, S_IRUSR | S_IWUSR);
     if (File.Fd() < 0)
-        return CannotSave(Path, Reason(File.Error()));
+        return Reason(File.Error());
     if (Exists && fchmod(File.Fd(), Existing.st_mode & 07777) != 0)
-        return CannotSave(Path, Reason(errno));
+        return Reason(errno);
     if (const int Error = WriteAll(File.Fd(), Bytes))
-        return CannotSave(Path, Reason(Error));
+        return Reason(Error);
     // On disk before the rename: after a crash, the old file or the new one.
     if (fsync(File.Fd()) != 0 && errno != EINVAL)
-        return CannotSave(Path, Reason(errno));
+        return Reason(errno);
     if (const int Error = File.Close())
-        return CannotSave(Path, Reason(Error));
+        return Reason(Error);
     if (Exists) {
         struct stat Now {};
         if (lstat(Target.c_str(), &Now) != 0 || Now.st_dev != Existing.st_dev || Now.st_ino != Existing.st_ino)
-            return CannotSave(Path, "it changed while being written");
+            return std::string(ChangedWhileWritten);
         if (rename(File.Name().c_str(), Target.c_str()) != 0)
-            return CannotSave(Path, Reason(errno));
+            return Reason(errno);
     } else {
         // Never over something that took the name meanwhile.
         if (renameat2(AT_FDCWD, File.Name().c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST)
-                return CannotSave(Path, "it changed while being written");
+                return std::string(ChangedWhileWritten);
             if ((errno != EINVAL && errno != ENOSYS) || rename(File.Name().c_str(), Target.c_str()) != 0)
-                return CannotSave(Path, Reason(errno));
+                return Reason(errno);
         }
     }
     File.Release();
@@ -512,6 +551,24 @@ std::string Save(const std::string& Path, const TSettings& Settings)
     return {};
 }
 
+}  // namespace
+
+std::string Save(const std::string& Path, const TSettings& Settings, TSetting Which)
+{
+    if (Path.empty() || Path.front() != '/' || Path.back() == '/')
+        return CannotSave(Path, "это не абсолютный путь файла");
+    if (const int Error = MakeFolders(FolderOf(Path)))
+        return CannotSave(Path, Reason(Error));
+    // Another window's save between the read and the rename: merged into its file.
+    std::string Why;
+    for (int Attempt = 0; Attempt < 10; ++Attempt) {
+        Why = SaveOnce(Path, Settings, Which);
+        if (Why != ChangedWhileRead && Why != ChangedWhileWritten)
+            break;
+    }
+    return Why.empty() ? Why : CannotSave(Path, Why);
+}
+
 TLoaded LoadDefault()
 {
     const TLocation Location = DefaultLocation();
@@ -520,12 +577,12 @@ TLoaded LoadDefault()
     return Load(Location.Path);
 }
 
-std::string SaveDefault(const TSettings& Settings)
+std::string SaveDefault(const TSettings& Settings, TSetting Which)
 {
     const TLocation Location = DefaultLocation();
     if (Location.Path.empty())
-        return "the settings cannot be saved: " + Location.Problem;
-    return Save(Location.Path, Settings);
+        return Location.Problem;
+    return Save(Location.Path, Settings, Which);
 }
 
 }  // namespace settings_file

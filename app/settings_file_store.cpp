@@ -4,13 +4,12 @@ namespace settings_file {
 
 settings_store::TSettings TFileStore::Load()
 {
-    TSettings Loaded = LoadDefault().Settings;
-    return {Loaded.SouthernHemisphere, std::move(Loaded.Place)};
+    return (FPath.empty() ? LoadDefault() : settings_file::Load(FPath)).Settings;
 }
 
-std::string TFileStore::Save(const settings_store::TSettings& Settings)
+std::string TFileStore::Save(const settings_store::TSettings& Settings, settings_store::TSetting Which)
 {
-    return SaveDefault(TSettings(Settings.SouthernHemisphere, Settings.Place));
+    return FPath.empty() ? SaveDefault(Settings, Which) : settings_file::Save(FPath, Settings, Which);
 }
 
 }  // namespace settings_file

@@ -3,6 +3,8 @@
 // what is read and how it is written.
 #pragma once
 
+#include <string>
+
 #include "app/core/settings_store.h"
 #include "app/settings_file.h"
 
@@ -10,11 +12,15 @@ namespace settings_file {
 
 class TFileStore final : public settings_store::ISettingsStore {
 public:
-    // The file at DefaultLocation(); the settings of a file that cannot be read are the
-    // defaults.
+    // The file at Path; none: at DefaultLocation(), looked up at each call.
+    explicit TFileStore(std::string Path = {}) : FPath(std::move(Path)) {}
+    // The settings of a file that cannot be read are the defaults.
     settings_store::TSettings Load() override;
-    // SaveDefault: kept, or the reason they are not ("the settings cannot be saved: …").
-    std::string Save(const settings_store::TSettings& Settings) override;
+    // Save (SaveDefault): kept, or the reason they are not, in Russian.
+    std::string Save(const settings_store::TSettings& Settings, settings_store::TSetting Which) override;
+
+private:
+    std::string FPath;
 };
 
 }  // namespace settings_file

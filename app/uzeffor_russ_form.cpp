@@ -3,11 +3,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QDateEdit>
 #include <QDir>
 #include <QEvent>
@@ -319,6 +319,8 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     PageSelection = new page_access::TPageSelection(*FPresenter, Paintbox1);
 
     PageMenu = new QMenu(this);
+    auto* ViewGroup = new QActionGroup(PageMenu);
+    ViewGroup->setExclusive(true);
     for (const window_core::TMenuEntry& Entry : window_core::PageMenu) {
         using window_core::TCommand;
         if (Entry.Command == TCommand::None) {
@@ -327,16 +329,17 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         }
         QAction* Action = PageMenu->addAction(FromUtf8(Entry.Label));
         Action->setCheckable(Entry.Checkable);
-        if (Entry.Command == TCommand::Southern)
-            connect(Action, &QAction::toggled, this, &TForm1::SetSouthernView);
-        else  // the place dialog once the menu is closed
-            connect(Action, &QAction::triggered, this,
-                    [this, Command = Entry.Command] { FPresenter->Command(Command); },
-                    Entry.Command == TCommand::Place ? Qt::QueuedConnection : Qt::AutoConnection);
+        if (Entry.Checkable)
+            ViewGroup->addAction(Action);
+        // The place dialog once the menu is closed.
+        connect(Action, &QAction::triggered, this, [this, Command = Entry.Command] { FPresenter->Command(Command); },
+                Entry.Command == TCommand::Place ? Qt::QueuedConnection : Qt::AutoConnection);
         switch (Entry.Command) {
         case TCommand::Today: TodayAction = Action; break;
         case TCommand::Save: SaveAction = Action; break;
         case TCommand::Print: PrintAction = Action; break;
+        case TCommand::ViewFromPlace: FromPlaceAction = Action; break;
+        case TCommand::ViewNorth: NorthAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
         case TCommand::DayView: DayViewAction = Action; break;
@@ -346,32 +349,21 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
     }
 
 
-    // The marker of today moves at midnight (a second after it, local time).
-    auto* Midnight = new QTimer(this);
-    Midnight->setSingleShot(true);
-    Midnight->setTimerType(Qt::VeryCoarseTimer);
-    const auto UntilMidnight = [] {
-        const QDateTime Now = QDateTime::currentDateTime();
-        return static_cast<int>(std::min<qint64>(Now.msecsTo(QDateTime(Now.date().addDays(1), QTime(0, 0))) + 1000,
-                                                 24 * 3600 * 1000));
-    };
-    connect(Midnight, &QTimer::timeout, this, [this, Midnight, UntilMidnight] {
-        FPresenter->DayChanged();
-        Midnight->start(UntilMidnight());
-    });
-    Midnight->start(UntilMidnight());
-
     // The live line at each whole minute of the wall clock; a watch every 5 s finds
-    // a jump of the wall clock (a resume from sleep, the clock set), which the
-    // minute's timer, counting the monotonic clock, would see only at its end.
+    // midnight and a jump of the wall clock (a resume from sleep, the clock set), which
+    // the minute's timer, counting the monotonic clock, would see only at its end:
+    // today's frame follows at once, the live line too.
     FMinuteTimer = new QTimer(this);
     FMinuteTimer->setSingleShot(true);
     FMinuteTimer->setTimerType(Qt::PreciseTimer);
     connect(FMinuteTimer, &QTimer::timeout, this, &TForm1::LiveTick);
-    auto* LiveWatch = new QTimer(this);
-    LiveWatch->setTimerType(Qt::VeryCoarseTimer);
-    connect(LiveWatch, &QTimer::timeout, this, &TForm1::LiveTick);
-    LiveWatch->start(5000);
+    auto* ClockWatch = new QTimer(this);
+    ClockWatch->setTimerType(Qt::VeryCoarseTimer);
+    connect(ClockWatch, &QTimer::timeout, this, [this] {
+        FPresenter->WatchClock();
+        LiveTick();
+    });
+    ClockWatch->start(5000);
 
     // The stored date never reaches the screen: Qt may paint the window before it is
     // first activated (or never activate it, without a window manager), and that
@@ -576,11 +568,6 @@ bool TForm1::NavigationKey(int Key, Qt::KeyboardModifiers Modifiers)
     return FPresenter->Key(Named, Modifiers.testFlag(Qt::ControlModifier));
 }
 
-void TForm1::SetSouthernView(bool Southern)
-{
-    FPresenter->SetSouthern(Southern);
-}
-
 void TForm1::SetPlace(std::optional<places::TPlace> Place)
 {
     FPresenter->SetPlace(std::move(Place));
@@ -664,8 +651,21 @@ void TForm1::SetPanelLines(const std::string& First, const std::string& Second)
 
 void TForm1::SetPlaceCaption(const std::string& Caption)
 {
+    // The first of the caption's forms that fits the label whole; past them all, the
+    // place at the smallest size, cut. The whole caption is the tooltip either way.
     const QString Text = FromUtf8(Caption);
-    label3->setText(QFontMetrics(label3->font()).elidedText(Text, Qt::ElideRight, label3->width()));
+    const std::vector<window_core::TCaptionForm> Forms = window_core::PlaceCaptionForms(Caption);
+    const window_core::TCaptionForm* Chosen = &Forms.back();
+    for (const window_core::TCaptionForm& Form : Forms) {
+        QFont Font = label3->font();
+        Font.setPixelSize(Form.PixelSize);
+        if (QFontMetrics(Font).horizontalAdvance(FromUtf8(Form.Text)) <= label3->width()) {
+            Chosen = &Form;
+            break;
+        }
+    }
+    SetPixelFont(label3, Chosen->PixelSize);
+    label3->setText(QFontMetrics(label3->font()).elidedText(FromUtf8(Chosen->Text), Qt::ElideRight, label3->width()));
     label3->setAccessibleName(Text);
     label3->setToolTip(Text);
 }
@@ -703,12 +703,15 @@ void TForm1::SelectionChanged(const window_presenter::TSelection&)
         PageSelection->DateChanged();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice Choice, bool /*Southern: the page's key redraws it*/)
 {
-    if (SouthernAction != nullptr && SouthernAction->isChecked() != Southern) {
-        const QSignalBlocker Blocker(SouthernAction);
-        SouthernAction->setChecked(Southern);
-    }
+    QAction* Checked = Choice == view_choice::TViewChoice::North   ? NorthAction
+                       : Choice == view_choice::TViewChoice::South ? SouthernAction
+                                                                   : FromPlaceAction;
+    // Not blocked: the group must see the change to uncheck the others, and only the
+    // actions' triggered (the user's choice) reaches the presenter.
+    if (Checked != nullptr && !Checked->isChecked())
+        Checked->setChecked(true);
 }
 
 std::optional<std::string> TForm1::AskSaveFileName(const std::string& Suggested)

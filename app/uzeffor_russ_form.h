@@ -99,7 +99,11 @@ public:
     QAction* TodayAction = nullptr;
     QAction* SaveAction = nullptr;
     QAction* PrintAction = nullptr;
-    QAction* SouthernAction = nullptr;  // checkable
+    // The view's choices, radio items of one exclusive group: as seen from the place,
+    // from the north, from the south.
+    QAction* FromPlaceAction = nullptr;
+    QAction* NorthAction = nullptr;
+    QAction* SouthernAction = nullptr;
     QAction* PlaceAction = nullptr;     // opens the place dialog
     QAction* AboutAction = nullptr;
     QAction* DayViewAction = nullptr;   // opens the selected day's view
@@ -149,7 +153,6 @@ public:
     // Remembered in the user's settings; a setting that cannot be read is the
     // default, off, and one that cannot be written is kept for this run.
     bool SouthernView() const { return FPresenter->Southern(); }
-    void SetSouthernView(bool Southern);
 
     // The place the Moon is watched from: the one chosen in the dialog «Место
     // наблюдения…» (remembered in the settings file's [place]), else the time zone's
@@ -215,7 +218,7 @@ private:
     void SetPageName(const std::string& Name) override;
     void SetPageDescription(const std::string& Description) override;
     void SelectionChanged(const window_presenter::TSelection& Selection) override;
-    void SetSouthernChecked(bool Southern) override;
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override;
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override;
     std::string WritePage(const std::string& Path) override;
     window_presenter::TPrinted PrintPage() override;

@@ -5,6 +5,7 @@
 
 #include "astro/golden_section.h"
 #include "astro/moon.h"
+#include "astro/search_theory.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
 
@@ -155,12 +156,12 @@ struct TSky {
     {
         Sun.Fit(Phase, Window, [](TDateTime t) {
             moon::TCelestialPosition P{};
-            moon::SunPosition(t, P);
+            search_theory::SunPosition(t, P);
             return Rectangular(P);
         });
         Moon.Fit(Phase, Window, [](TDateTime t) {
             moon::TCelestialPosition P{};
-            moon::MoonPosition(t, P);
+            search_theory::MoonPosition(t, P);
             return Rectangular(P);
         });
     }
@@ -459,12 +460,6 @@ std::optional<TEclipse> SolveSolar(const TSky& Sky, const events::TMoonEvent& Ph
     return Eclipse;
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 // ---------------------------------------------------------------------------------
 // The observer: geocentric place (Meeus ch. 11) and sidereal time (ch. 12).
 // ---------------------------------------------------------------------------------
@@ -572,7 +567,7 @@ std::optional<TEclipse> EclipseAt(const events::TMoonEvent& Syzygy)
     // for a lunar eclipse, pi_M + s_M + s_S for a solar one (the Moon displaced by its
     // whole parallax for an observer on the Earth's limb).
     moon::TCelestialPosition Moon{};
-    moon::MoonPosition(Syzygy.Instant, Moon);
+    search_theory::MoonPosition(Syzygy.Instant, Moon);
     const Extended PiM = Degrees(SafeArcSine(EarthRadius / Moon.Distance));
     const Extended sM = Degrees(SafeArcSine(MoonRadiusOuter * EarthRadius / Moon.Distance));
     const Extended Limit = Lunar ? DanjonFactor * PiM + SunParallaxMax + SunSemidiameterMax + sM
@@ -594,7 +589,7 @@ std::vector<TEclipse> EclipsesOf(const std::vector<events::TMoonEvent>& Phases)
 
 std::vector<TEclipse> Eclipses(TDateTime From, TDateTime To)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     // The greatest eclipse lies within GreatestSearch of its phase: the phases of a day
     // more on either side hold every eclipse of the span.
     const std::vector<events::TMoonEvent> Phases =
@@ -677,7 +672,7 @@ TLocalSolarEclipse LocalCircumstances(const TEclipse& Eclipse, const TObserver& 
     // 0.001" over the hours of the eclipse: taken once, at its greatest.
     Frame.DeltaT = Eclipse.Greatest - timescale::DynamicalToUniversal(Eclipse.Greatest);
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Eclipse.Greatest, DeltaPsi, Epsilon);
+    search_theory::Nutation(Eclipse.Greatest, DeltaPsi, Epsilon);
     Frame.EquationOfEquinoxes = DeltaPsi * tolm_math::CosDeg(Epsilon);
 
     const auto View = [&](Extended t) { return ViewAt(Sky, Frame, t); };

@@ -4,7 +4,8 @@
 // Everything is solved on the theory that chooses the page's pictures: the apparent
 // geocentric positions and distances of moon::SunPosition and moon::MoonPosition (their
 // right ascensions and declinations of date, so with the nutation of moon::Nutation),
-// sampled around each full or new moon of events::PrincipalPhases and interpolated by
+// evaluated in double precision (astro/search_theory.h: within 0.002" of the extended
+// values), sampled around each full or new moon of events::PrincipalPhases and interpolated by
 // Chebyshev polynomials (to better than 0.01" over the hours an eclipse lasts). Meeus's
 // mean elements are not used: a full or new moon is rejected by the Moon's true latitude
 // there, and every other one is solved on the positions. Instants are TT, like the whole

@@ -5,6 +5,7 @@
 
 #include "astro/golden_section.h"
 #include "astro/moon.h"
+#include "astro/search_theory.h"
 #include "astro/tolm_math.h"
 
 namespace events {
@@ -40,16 +41,37 @@ Extended MeanApsisJDE(Extended k)
     return 2451534.6698L + 27.55454989L * k + T * T * (-0.0006691L + T * (-0.000001098L + T * 0.0000000052L));
 }
 
+// The largest periodic corrections of Meeus 49 to the mean phase of lunation k (q = 0
+// new, 1 first quarter, 2 full, 3 last quarter moon), days, the secular terms of the
+// arguments and the factor E left out: within 0.01 day of the true phase, the seed of
+// the root search (which then takes two secant steps fewer than from the mean phase).
+Extended PhaseCorrection(Extended k, int q)
+{
+    using tolm_math::SinDeg;
+    const Extended M = 2.5534L + 29.10535670L * k, Mp = 201.5643L + 385.81693528L * k,
+                   F = 160.7108L + 390.67050284L * k;
+    if (q == 0 || q == 2) {
+        const bool New = q == 0;
+        return (New ? -0.40720L : -0.40614L) * SinDeg(Mp) + (New ? 0.17241L : 0.17302L) * SinDeg(M) +
+               0.01608L * SinDeg(2 * Mp) + 0.01039L * SinDeg(2 * F) + 0.00739L * SinDeg(Mp - M) -
+               0.00514L * SinDeg(Mp + M);
+    }
+    const Extended W = 0.00306L - 0.00038L * tolm_math::CosDeg(M) + 0.00026L * tolm_math::CosDeg(Mp);
+    return -0.62801L * SinDeg(Mp) + 0.17172L * SinDeg(M) - 0.01183L * SinDeg(Mp + M) + 0.00862L * SinDeg(2 * Mp) +
+           0.00804L * SinDeg(2 * F) + 0.00454L * SinDeg(Mp - M) + (q == 1 ? W : -W);
+}
+
 TDateTime FromJDE(Extended JDE)
 {
     return static_cast<TDateTime>(JDE - JulianDayOffset);
 }
 
 // The age less the age of the phase, brought into -S/2..S/2: a function with one root
-// near every mean phase and slope about 1.
+// near every mean phase and slope about 1. The age of the searches' theory
+// (search_theory::MoonAge, within 0.04 s of moon::MoonAge's root).
 Extended AgeOffset(TDateTime Instant, Extended Target)
 {
-    Extended d = moon::MoonAge(Instant) - Target;
+    Extended d = search_theory::MoonAge(Instant) - Target;
     if (d > SynodicMonth / 2)
         d -= SynodicMonth;
     else if (d <= -SynodicMonth / 2)
@@ -84,12 +106,6 @@ TDateTime SolvePhase(TDateTime Seed, Extended Target)
     return static_cast<TDateTime>(t1);
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= FirstInstant && To <= LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 constexpr TEventKind PhaseKinds[4] = {TEventKind::NewMoon, TEventKind::FirstQuarter, TEventKind::FullMoon,
                                       TEventKind::LastQuarter};
 
@@ -102,14 +118,15 @@ TMoonEvent MakeEvent(TEventKind Kind, std::int32_t Number, TDateTime Instant, Ex
 
 Extended MoonDistance(TDateTime Instant)
 {
-    moon::TCelestialPosition Position{};
-    moon::MoonPosition(Instant, Position);
-    return Position.Distance;
+    return search_theory::MoonDistance(Instant);
 }
 
 // The extreme of the Moon's distance near Seed: the best of samples half a day apart
-// over the margin, then a golden-section search in the day around it to 1e-4 days
-// (9 s). Sign +1 finds the nearest, -1 the farthest.
+// over the margin, a golden-section search in the day around it to 1e-4 days (9 s),
+// then Newton's method on the rate of the distance, both of its derivatives by central
+// differences over 0.01 day: two steps take the golden section's 4 s to the
+// theory's own extreme within 0.01 s (the differences' bias on the root of a nearly
+// parabolic distance is below 1e-7 day). Sign +1 finds the nearest, -1 the farthest.
 TDateTime SolveApsis(TDateTime Seed, int Sign)
 {
     const auto Cost = [Sign](Extended t) { return Sign * MoonDistance(static_cast<TDateTime>(t)); };
@@ -127,7 +144,19 @@ TDateTime SolveApsis(TDateTime Seed, int Sign)
             BestCost = c;
         }
     }
-    return static_cast<TDateTime>(golden_section::Minimum(Cost, Best - Step, Best + Step, 1e-4L));
+    Extended t = golden_section::Minimum(Cost, Best - Step, Best + Step, 1e-4L);
+    constexpr Extended h = 0.01L;  // days
+    for (int Iteration = 0; Iteration < 2; ++Iteration) {
+        const Extended Before = Cost(t - h), At = Cost(t), After = Cost(t + h);
+        const Extended Curvature = Before - 2 * At + After;
+        if (!(Curvature > 0))
+            break;  // not a minimum the parabola sees: the golden section's instant stands
+        const Extended Shift = h * (Before - After) / (2 * Curvature);
+        if (!(std::fabs(Shift) < 1e-3L))
+            break;
+        t += Shift;
+    }
+    return static_cast<TDateTime>(t);
 }
 
 bool EarlierEvent(const TMoonEvent& a, const TMoonEvent& b)
@@ -136,6 +165,12 @@ bool EarlierEvent(const TMoonEvent& a, const TMoonEvent& b)
 }
 
 }  // namespace
+
+void CheckSpan(TDateTime From, TDateTime To)
+{
+    if (!(From >= FirstInstant && To <= LastInstant && From <= To))
+        throw rtl::EConvertError("Fehler!");
+}
 
 std::string_view EventKey(TEventKind Kind)
 {
@@ -180,10 +215,10 @@ std::vector<TMoonEvent> PrincipalPhases(TDateTime From, TDateTime To)
     const auto Last = static_cast<std::int32_t>(std::ceil(Lunation(To) + PhaseMargin / SynodicMonth)) + 1;
     for (std::int32_t k = First; k <= Last; ++k) {
         for (int q = 0; q < 4; ++q) {
-            const TDateTime Seed = FromJDE(MeanPhaseJDE(k + q / 4.0L));
-            if (Seed < From - PhaseMargin || Seed >= To + PhaseMargin)
+            const TDateTime Mean = FromJDE(MeanPhaseJDE(k + q / 4.0L));
+            if (Mean < From - PhaseMargin || Mean >= To + PhaseMargin)
                 continue;
-            const TDateTime Instant = SolvePhase(Seed, q * SynodicMonth / 4);
+            const TDateTime Instant = SolvePhase(Mean + PhaseCorrection(k + q / 4.0L, q), q * SynodicMonth / 4);
             if (Instant >= From && Instant < To)
                 Phases.push_back(MakeEvent(PhaseKinds[q], k, Instant, MoonDistance(Instant)));
         }
@@ -230,9 +265,11 @@ std::vector<TMoonEvent> MergeEvents(std::vector<TMoonEvent> Phases, const std::v
 
 TIllumination Illumination(TDateTime Instant)
 {
+    // The positions of the searches' theory: the fraction within 1e-9 of the extended
+    // positions' at a twentieth of their cost.
     moon::TCelestialPosition Sun{}, Moon{};
-    moon::SunPosition(Instant, Sun);
-    moon::MoonPosition(Instant, Moon);
+    search_theory::SunPosition(Instant, Sun);
+    search_theory::MoonPosition(Instant, Moon);
     // Meeus 48.2 in ecliptic coordinates (the Sun's latitude, below 1", neglected as
     // the book does): the geocentric elongation psi; 48.3: the phase angle i; 48.1.
     const Extended Elongation = tolm_math::Normalize360(Moon.Longitude - Sun.Longitude);

@@ -3,7 +3,9 @@
 //
 // Everything is computed on the theory that chooses the page's pictures: the phases
 // are the roots of the apparent elongation moon::MoonAge forms, the apsides the
-// extremes of moon::MoonPosition's distance. Instants are TT, like the whole library;
+// extremes of moon::MoonPosition's distance, both found on that theory's double-
+// precision evaluation (astro/search_theory.h: the phases within 0.04 s of the roots
+// of moon::MoonAge itself, the distances by rounding alone). Instants are TT, like the whole library;
 // timescale turns them into UT and civil time.
 // Reference: J. Meeus, Astronomical Algorithms, 2nd ed. (1998), ch. 48-50.
 #pragma once
@@ -56,13 +58,19 @@ struct TMoonEvent {
 inline constexpr TDateTime FirstInstant = rtl::EncodeDate(1, 1, 1) - 1.0;
 inline constexpr TDateTime LastInstant = rtl::EncodeDate(9999, 12, 31) + 5.0;
 
+// The check of a span every search of astro/ makes: raises rtl::EConvertError unless
+// FirstInstant <= From <= To <= LastInstant (a NaN fails it).
+void CheckSpan(TDateTime From, TDateTime To);
+
 // The principal phases with From <= Instant < To (TT), in order: the roots of the
-// apparent elongation at 0, 90, 180 and 270 degrees, each to 0.01 s of its own root.
+// apparent elongation at 0, 90, 180 and 270 degrees, each to 0.01 s of its own root
+// on the searches' theory.
 // Raises rtl::EConvertError for a span outside FirstInstant..LastInstant.
 std::vector<TMoonEvent> PrincipalPhases(TDateTime From, TDateTime To);
 
 // The perigees and apogees with From <= Instant < To, in order: the extremes of the
-// geocentric distance, to the minute, with the distance to the kilometre.
+// geocentric distance, to 0.01 s of the theory's own extreme, with the distance to
+// the kilometre.
 std::vector<TMoonEvent> Apsides(TDateTime From, TDateTime To);
 
 // Both, merged in order of their instants.

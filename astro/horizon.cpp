@@ -6,6 +6,8 @@
 #include "astro/events.h"
 #include "astro/golden_section.h"
 #include "astro/moon.h"
+#include "astro/root_search.h"
+#include "astro/search_theory.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
 
@@ -58,18 +60,12 @@ Extended Reduce180(Extended a)
     return r > 180 ? r - 360 : r;
 }
 
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
-}
-
 // The apparent sidereal time at Greenwich at the UT of a TT instant, with the nutation
 // at that instant.
 Extended SiderealTimeAtDynamical(TDateTime Dynamical)
 {
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Dynamical, DeltaPsi, Epsilon);
+    search_theory::Nutation(Dynamical, DeltaPsi, Epsilon);
     const TDateTime Universal = timescale::DynamicalToUniversal(Dynamical);
     return Normalize360(GreenwichMeanSiderealTime(Universal) + DeltaPsi * CosDeg(Epsilon));
 }
@@ -87,35 +83,45 @@ TPlace MakePlace(const TObserver& Observer)
     return {Observer, SinDeg(Observer.Latitude), CosDeg(Observer.Latitude), GeocentricPlace(Observer)};
 }
 
+// In double precision: the searches sample it some 30 times a day, and its rounding
+// (1e-13 degree) is far below the interpolated track's own error.
 TTopocentricMoon TopocentricAt(Extended RightAscension, Extended Declination, Extended Distance,
                                Extended SiderealTime, const TPlace& Place)
 {
-    const Extended H = SiderealTime + Place.Observer.Longitude - RightAscension;
-    const Extended SinParallax = EarthRadius / Distance;
-    const Extended CosDec = CosDeg(Declination), SinDec = SinDeg(Declination);
-    const Extended CosH = CosDeg(H), SinH = SinDeg(H);
+    constexpr double Radian = 3.14159265358979323846 / 180;
+    const double H = static_cast<double>(SiderealTime + Place.Observer.Longitude - RightAscension);
+    const double SinParallax = static_cast<double>(EarthRadius / Distance);
+    const double Dec = static_cast<double>(Declination) * Radian, h = std::remainder(H, 360.0) * Radian;
+    const double CosDec = std::cos(Dec), SinDec = std::sin(Dec);
+    const double CosH = std::cos(h), SinH = std::sin(h);
+    const double RhoCos = static_cast<double>(Place.Geocentric.RhoCosPhi),
+                 RhoSin = static_cast<double>(Place.Geocentric.RhoSinPhi);
+    const double SinLat = static_cast<double>(Place.SinLatitude), CosLat = static_cast<double>(Place.CosLatitude);
     // The Moon as seen from the observer, in units of its distance from the centre, in
     // the frame of the hour angle: x to the meridian on the equator, y west, z north.
-    const Extended X = CosDec * CosH - Place.Geocentric.RhoCosPhi * SinParallax;
-    const Extended Y = CosDec * SinH;
-    const Extended Z = SinDec - Place.Geocentric.RhoSinPhi * SinParallax;
-    const Extended Equatorial = std::sqrt(X * X + Y * Y);
-    const Extended Length = std::sqrt(Equatorial * Equatorial + Z * Z);
+    const double X = CosDec * CosH - RhoCos * SinParallax;
+    const double Y = CosDec * SinH;
+    const double Z = SinDec - RhoSin * SinParallax;
+    const double Equatorial = std::sqrt(X * X + Y * Y);
+    const double Length = std::sqrt(Equatorial * Equatorial + Z * Z);
 
     TTopocentricMoon Moon{};
-    Moon.HourAngle = ArcTan2Deg(Y, X);
-    Moon.Declination = ArcTan2Deg(Z, Equatorial);
+    Moon.HourAngle = std::atan2(Y, X) / Radian;
+    Moon.Declination = std::atan2(Z, Equatorial) / Radian;
     // alpha' = alpha + delta alpha, delta alpha = H - H'.
     Moon.RightAscension = Normalize360(RightAscension + (Reduce180(H) - Moon.HourAngle));
     Moon.Distance = Distance * Length;
-    Moon.Semidiameter = ArcSinDeg(MoonRadiusRatio * EarthRadius / Moon.Distance);
+    Moon.Semidiameter = std::asin(static_cast<double>(MoonRadiusRatio * EarthRadius / Moon.Distance)) / Radian;
     // Horizontal coordinates (Meeus 13.5, 13.6) from the unit vector (X, Y, Z) / Length:
     // up, towards the south, towards the west.
-    const Extended Up = (Place.CosLatitude * X + Place.SinLatitude * Z) / Length;
-    const Extended South = (Place.SinLatitude * X - Place.CosLatitude * Z) / Length;
-    const Extended West = Y / Length;
-    Moon.Altitude = ArcTan2Deg(Up, std::sqrt(South * South + West * West));
-    Moon.Azimuth = Normalize360(ArcTan2Deg(West, South) + 180.0L);
+    const double Up = (CosLat * X + SinLat * Z) / Length;
+    const double South = (SinLat * X - CosLat * Z) / Length;
+    const double West = Y / Length;
+    Moon.Altitude = std::atan2(Up, std::sqrt(South * South + West * West)) / Radian;
+    double Azimuth = std::atan2(West, South) / Radian + 180.0;
+    if (Azimuth >= 360.0)
+        Azimuth -= 360.0;
+    Moon.Azimuth = Azimuth;
     return Moon;
 }
 
@@ -131,7 +137,7 @@ TNode NodeAt(std::int64_t Index)
 {
     const TDateTime Instant = static_cast<TDateTime>(static_cast<Extended>(Index) * NodeStep);
     moon::TCelestialPosition Position{};
-    moon::MoonPosition(Instant, Position);
+    search_theory::MoonPosition(Instant, Position);
     return {Position.RightAscension, Position.Declination, Position.Distance, SiderealTimeAtDynamical(Instant)};
 }
 
@@ -251,32 +257,12 @@ private:
     const TPlace& FPlace;
 };
 
-// The root of F in [a, b], F(a) <= 0 < F(b) or F(a) > 0 >= F(b), by the Illinois
-// variant of the false position method, to RootTolerance.
+// The root of F in [a, b], F(a) <= 0 < F(b) or F(a) > 0 >= F(b), to RootTolerance
+// (root_search::Illinois).
 template <typename F>
 Extended SolveRoot(const F& f, Extended a, Extended fa, Extended b, Extended fb)
 {
-    int Side = 0;
-    for (int Iteration = 0; Iteration < 100 && b - a > RootTolerance; ++Iteration) {
-        Extended c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b))
-            c = (a + b) / 2;
-        const Extended fc = f(c);
-        if ((fc > 0) == (fb > 0)) {
-            b = c;
-            fb = fc;
-            if (Side == -1)
-                fa /= 2;
-            Side = -1;
-        } else {
-            a = c;
-            fa = fc;
-            if (Side == 1)
-                fb /= 2;
-            Side = 1;
-        }
-    }
-    return (a + b) / 2;
+    return root_search::Illinois(f, a, fa, b, fb, RootTolerance);
 }
 
 // The extreme of F in [a, b] (a maximum for Sign +1, a minimum for -1), by golden
@@ -407,7 +393,7 @@ TTopocentricMoon MoonTopocentric(TDateTime Instant, const TObserver& Observer)
 {
     const TPlace Place = MakePlace(Observer);
     moon::TCelestialPosition Position{};
-    moon::MoonPosition(Instant, Position);
+    search_theory::MoonPosition(Instant, Position);
     return TopocentricAt(Position.RightAscension, Position.Declination, Position.Distance,
                          SiderealTimeAtDynamical(Instant), Place);
 }
@@ -439,7 +425,7 @@ std::string_view HorizonEventName(THorizonEventKind Kind)
 
 TMoonSky MoonSky(TDateTime From, TDateTime To, const TObserver& Observer)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     const TPlace Place = MakePlace(Observer);
     TMoonSky Sky{false, {}};
     TDateTime Begin = From;
@@ -484,7 +470,7 @@ TSkyCover SkyCover(const TMoonSky& Sky)
 
 std::vector<TLunarDay> LunarDays(TDateTime From, TDateTime To, const TObserver& Observer)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     CheckObserver(Observer);
     const bool Point = From == To;
     // The new moons from the one before From to the one after To (a lunation is under

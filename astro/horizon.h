@@ -7,7 +7,9 @@
 // the sidereal time takes a UT instant, as the literature defines it. A place is numbers
 // (degrees and metres); finding one by name or by zone is the front ends' business.
 // Everything rests on the theory that picks the page's pictures: moon::MoonPosition
-// (apparent, of date), moon::Nutation and timescale's Delta T.
+// (apparent, of date) and moon::Nutation, evaluated in double precision
+// (astro/search_theory.h, within 1e-9 degree of the extended values), and timescale's
+// Delta T.
 // Reference: J. Meeus, Astronomical Algorithms, 2nd ed. (1998), ch. 11, 12, 13, 15, 40,
 // 55; the USNO's definition of moonrise and moonset (the upper limb on a sea-level
 // horizon, 34' of refraction).

@@ -6,6 +6,8 @@
 
 #include "astro/events.h"
 #include "astro/moon.h"
+#include "astro/root_search.h"
+#include "astro/search_theory.h"
 #include "astro/tolm_math.h"
 
 namespace sun_horizon {
@@ -79,12 +81,6 @@ Extended Reduce180(Extended a)
 {
     const Extended r = Normalize360(a);
     return r > 180 ? r - 360 : r;
-}
-
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
 }
 
 bool SameObserver(const TObserver& a, const TObserver& b)
@@ -270,9 +266,9 @@ TSmoothNode SmoothNodeAt(std::int64_t Index)
 {
     const TDateTime Instant = static_cast<TDateTime>(static_cast<Extended>(Index) * VsopStepDays);
     moon::TCelestialPosition Position{};
-    moon::SunPosition(Instant, Position);
+    search_theory::SunPosition(Instant, Position);
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Instant, DeltaPsi, Epsilon);
+    search_theory::Nutation(Instant, DeltaPsi, Epsilon);
     const TMonthlyTerm Term = MonthlyTerm(Instant, Position.Distance);
     return {Position.Longitude - DeltaPsi - Term.Longitude, Position.Latitude - Term.Latitude,
             Position.Distance - Term.Distance};
@@ -473,7 +469,7 @@ private:
     static TDailyNode DailyNode(TDateTime Instant, const TSmoothNode& Smooth)
     {
         Extended DeltaPsi, Epsilon;
-        moon::Nutation(Instant, DeltaPsi, Epsilon);
+        search_theory::Nutation(Instant, DeltaPsi, Epsilon);
         const TMonthlyTerm Term = MonthlyTerm(Instant, Smooth.Distance);
         const Extended Lambda = Normalize360(Smooth.Longitude + Term.Longitude + DeltaPsi);
         const Extended Beta = Smooth.Latitude + Term.Latitude;
@@ -562,37 +558,12 @@ private:
     const TPlace& FPlace;
 };
 
-// The root of f in [a, b], f(a) <= 0 < f(b) or f(a) > 0 >= f(b), by the Illinois
-// variant of the false position method: to RootTolerance, the bracket's width or the
-// last step, whichever is reached first (the steps shrink superlinearly near the root).
+// The root of f in [a, b], f(a) <= 0 < f(b) or f(a) > 0 >= f(b), to RootTolerance, the
+// bracket's width or the last step, whichever is reached first (root_search::Illinois).
 template <typename F>
 Extended SolveRoot(const F& f, Extended a, Extended fa, Extended b, Extended fb)
 {
-    int Side = 0;
-    Extended Previous = a;
-    for (int Iteration = 0; Iteration < 100 && b - a > RootTolerance; ++Iteration) {
-        Extended c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b))
-            c = (a + b) / 2;
-        if (Iteration > 0 && std::fabs(c - Previous) < RootTolerance / 8)
-            return c;
-        Previous = c;
-        const Extended fc = f(c);
-        if ((fc > 0) == (fb > 0)) {
-            b = c;
-            fb = fc;
-            if (Side == -1)
-                fa /= 2;
-            Side = -1;
-        } else {
-            a = c;
-            fa = fc;
-            if (Side == 1)
-                fb /= 2;
-            Side = 1;
-        }
-    }
-    return (a + b) / 2;
+    return root_search::Illinois(f, a, fa, b, fb, RootTolerance, true);
 }
 
 // A point of a function with its rate: an instant (days), the value, the rate per day.
@@ -882,7 +853,7 @@ TSunState StateOfAltitude(Extended Altitude)
 
 TSunSky SunSky(TDateTime From, TDateTime To, const TObserver& Observer)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     const TPlace Place = MakePlace(Observer);
     TSunSky Sky{Observer, From, To, TSunState::Night, {}};
     // The sparse nodes for the whole span, the daily nodes and samples piece by piece.
@@ -938,8 +909,8 @@ TSunDay SunDay(const timescale::TDaySpan& Span, const TSunSky& Sky)
 
 TNight NightAfter(const timescale::TDaySpan& Evening, const timescale::TDaySpan& Morning, const TObserver& Observer)
 {
-    CheckSpan(Evening.Begin, Evening.End);
-    CheckSpan(Morning.Begin, Morning.End);
+    events::CheckSpan(Evening.Begin, Evening.End);
+    events::CheckSpan(Morning.Begin, Morning.End);
     if (Evening.End != Morning.Begin)
         throw rtl::EConvertError("Fehler!");
     return {NoonOf(Evening, Observer), NoonOf(Morning, Observer)};
@@ -963,7 +934,7 @@ std::vector<TDarkInterval> DarkSky(TDateTime From, TDateTime To, const TObserver
 std::vector<TDarkInterval> DarkSky(TDateTime From, TDateTime To, const TSunSky& Sun, const TMoonOver& Moon,
                                    bool WithMoonFraction)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     if (!(Sun.From <= From && To <= Sun.To && Moon.From <= From && To <= Moon.To &&
           SameObserver(Sun.Observer, Moon.Observer)))
         throw rtl::EConvertError("Fehler!");
@@ -1019,7 +990,7 @@ namespace detail {
 
 TGeocentricSun InterpolatedSun(TDateTime Instant)
 {
-    CheckSpan(Instant, Instant);
+    events::CheckSpan(Instant, Instant);
     const TSparse Sparse(FirstNode(Instant), LastNode(Instant));
     const TTrack Track(Sparse, FirstNode(Instant), LastNode(Instant));
     return Track.At(Instant);
@@ -1028,9 +999,9 @@ TGeocentricSun InterpolatedSun(TDateTime Instant)
 TGeocentricSun DirectSun(TDateTime Instant)
 {
     moon::TCelestialPosition Position{};
-    moon::SunPosition(Instant, Position);
+    search_theory::SunPosition(Instant, Position);
     Extended DeltaPsi, Epsilon;
-    moon::Nutation(Instant, DeltaPsi, Epsilon);
+    search_theory::Nutation(Instant, DeltaPsi, Epsilon);
     return {Position.RightAscension, Position.Declination, Position.Distance,
             SiderealTime(Instant, DeltaPsi, Epsilon)};
 }

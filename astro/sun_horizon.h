@@ -7,7 +7,8 @@
 // Instants are TT TDateTime, taken and returned, like the rest of the library; the
 // Earth's rotation is reckoned in UT through timescale's Delta T, with horizon's
 // sidereal time. A place is a horizon::TObserver, checked as horizon checks it.
-// Everything rests on moon::SunPosition (VSOP87D, FK5, aberration, nutation), which is
+// Everything rests on moon::SunPosition (VSOP87D, FK5, aberration, nutation), in the
+// searches' double precision (astro/search_theory.h, within 0.002"), which is
 // evaluated sparsely and interpolated (see SunSky); against the Swiss Ephemeris (JPL
 // DE431, tests/test_sun_horizon_swe.cpp) the events agree within 0.1 s from the
 // equator to 78 deg N.

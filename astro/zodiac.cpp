@@ -7,6 +7,7 @@
 #include "astro/constellation_tables.h"
 #include "astro/events.h"
 #include "astro/moon.h"
+#include "astro/search_theory.h"
 #include "astro/tolm_math.h"
 
 namespace zodiac {
@@ -44,7 +45,7 @@ struct TNode {
 // for is left 0.
 TNode MoonNode(TDateTime Instant, bool WithLongitude, bool WithEquatorial, const Extended* GivenDeltaPsi = nullptr)
 {
-    const moon::detail::TMoonSeries S = moon::detail::MoonSeries(Instant);
+    const moon::detail::TMoonSeries S = search_theory::MoonSeries(Instant, WithEquatorial, false);
     // The longitude of the mean equinox of date, as moon::MoonPosition forms it.
     const Extended MeanLongitude = S.SigmaL / 1000000 + S.Lp;
     TNode Node{};
@@ -53,7 +54,7 @@ TNode MoonNode(TDateTime Instant, bool WithLongitude, bool WithEquatorial, const
         if (GivenDeltaPsi != nullptr)
             DeltaPsi = *GivenDeltaPsi;
         else
-            moon::Nutation(Instant, DeltaPsi, Epsilon);
+            search_theory::Nutation(Instant, DeltaPsi, Epsilon);
         // With moon::Nutation's, moon::MoonPosition's apparent longitude, bit for bit
         // (moon::ToEquatorial).
         Node.Value[Longitude] = Normalize360(MeanLongitude + DeltaPsi);
@@ -74,12 +75,6 @@ TNode MoonNode(TDateTime Instant, bool WithLongitude, bool WithEquatorial, const
         Node.Value[Declination] = B1875.Declination;
     }
     return Node;
-}
-
-void CheckSpan(TDateTime From, TDateTime To)
-{
-    if (!(From >= events::FirstInstant && To <= events::LastInstant && From <= To))
-        throw rtl::EConvertError("Fehler!");
 }
 
 // The cubic through the values at u = -1, 0, 1, 2 (the nodes i-1 .. i+2 of interval
@@ -220,6 +215,8 @@ const std::vector<Extended>& SignLines()
 // The difference of an angle from a value, reduced to -Turn/2..Turn/2.
 Extended Reduced(Extended d, Extended Turn)
 {
+    if (std::fabs(d) <= Turn / 2)  // the usual case, exactly what fmod would leave
+        return d;
     d = std::fmod(d, Turn);
     if (d > Turn / 2)
         d -= Turn;
@@ -436,7 +433,7 @@ private:
         auto& Slot = FNutations[static_cast<std::size_t>(((j % 8) + 8) % 8)];
         if (!Slot.Known || Slot.Index != j) {
             Extended Epsilon;
-            moon::Nutation(static_cast<TDateTime>(j * NutationStride * NodeStep), Slot.DeltaPsi, Epsilon);
+            search_theory::Nutation(static_cast<TDateTime>(j * NutationStride * NodeStep), Slot.DeltaPsi, Epsilon);
             Slot.Index = j;
             Slot.Known = true;
         }
@@ -476,7 +473,7 @@ private:
                 // cubic's slope (within 1e-4 of the polynomial's): to 1 ms of the
                 // theory's own crossing with no further series of the Moon.
                 Extended DeltaPsi, Epsilon;
-                moon::Nutation(static_cast<TDateTime>(Start + Crossing->U * NodeStep), DeltaPsi, Epsilon);
+                search_theory::Nutation(static_cast<TDateTime>(Start + Crossing->U * NodeStep), DeltaPsi, Epsilon);
                 const Extended Target = Crossing->Value - DeltaPsi;
                 Extended u = Crossing->U;
                 for (int Iteration = 0; Iteration < 2; ++Iteration) {
@@ -803,7 +800,7 @@ std::vector<TConstellationEntry> ConstellationEntries(TDateTime From, TDateTime 
 
 TZodiacEvents ZodiacEvents(TDateTime From, TDateTime To, bool Signs, bool Constellations)
 {
-    CheckSpan(From, To);
+    events::CheckSpan(From, To);
     TZodiacEvents Found;
     TWalker(From, To, Signs, Constellations).Run(Found);
     return Found;

@@ -17,6 +17,10 @@
 // (Lieske's angles, with the starting epoch's terms). Nutation and aberration are left
 // out, as the boundaries are mean places; they move the Moon by less than 20".
 //
+// The series are evaluated in double precision (astro/search_theory.h: the same terms,
+// the values within 1e-9 degree of the extended ones), for the sign at an instant and
+// the searches alike, so that the two agree.
+//
 // Ingresses and entries are found on a fixed grid of TT (nodes every half day from
 // TDateTime 0, whatever the span): the Moon's longitude, right ascension and
 // declination at the nodes are interpolated by the cubic through four nodes (its

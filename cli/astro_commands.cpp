@@ -13,6 +13,7 @@
 #include "astro/phases.h"
 #include "astro/events.h"
 #include "astro/horizon.h"
+#include "astro/moon_orientation.h"
 #include "astro/sun_horizon.h"
 #include "astro/timescale.h"
 #include "astro/tolm_math.h"
@@ -69,6 +70,10 @@ int RunMonth(std::span<const std::string> Args)
     }
     const std::vector<phases::TDayPicture> Days = phases::MonthPictures(Month.Year, Month.Month);
     if (Format == TFormat::Tsv) {
+        // The table names no civil day, but a zone given is checked all the same: a bad
+        // one is refused, never passed over.
+        if (const std::optional<std::string> Zone = Parsed.Value("--tz"))
+            (void)TTimeScale::FromOption(Zone, false);
         // The default table, byte for byte as it has always been.
         for (const phases::TDayPicture& Day : Days)
             Print("%04u-%02u-%02u\t%.9Lf\t%d\n", unsigned{Month.Year}, unsigned{Month.Month}, unsigned{Day.Day},
@@ -188,6 +193,11 @@ int RunPosition(std::span<const std::string> Args)
     // An instant in TT, or now.
     const rtl::TDateTime Instant = Parsed.Positional[1] == "now" ? timescale::UniversalToDynamical(NowUniversal())
                                                                   : ParseInstant(Parsed.Positional[1]);
+    // The place is checked before anything is written: a bad one leaves standard output
+    // empty, not a position without its altitude.
+    const std::optional<std::string> PlaceArgument = Parsed.Value("--place");
+    const std::optional<horizon::TObserver> Observer =
+        PlaceArgument ? std::optional<horizon::TObserver>(ObserverOf(CommandPlace(PlaceArgument))) : std::nullopt;
     moon::TCelestialPosition Position{};
     if (Body == "sun")
         moon::SunPosition(Instant, Position);
@@ -206,15 +216,25 @@ int RunPosition(std::span<const std::string> Args)
           Position.Longitude, Position.Latitude, Position.Distance, RightAscension, Tenths / 36000,
           Tenths / 600 % 60, Tenths / 10 % 60, Tenths % 10, Position.Declination);
     // At a place: the topocentric altitude and azimuth of the centre, without refraction.
-    if (const std::optional<std::string> PlaceArgument = Parsed.Value("--place")) {
-        const horizon::TObserver Observer = ObserverOf(CommandPlace(PlaceArgument));
-        const rtl::Extended Altitude = Body == "sun" ? sun_horizon::SunTopocentric(Instant, Observer).Altitude
-                                                     : horizon::MoonTopocentric(Instant, Observer).Altitude;
-        const rtl::Extended Azimuth = Body == "sun" ? sun_horizon::SunTopocentric(Instant, Observer).Azimuth
-                                                    : horizon::MoonTopocentric(Instant, Observer).Azimuth;
+    if (Observer) {
+        const rtl::Extended Altitude = Body == "sun" ? sun_horizon::SunTopocentric(Instant, *Observer).Altitude
+                                                     : horizon::MoonTopocentric(Instant, *Observer).Altitude;
+        const rtl::Extended Azimuth = Body == "sun" ? sun_horizon::SunTopocentric(Instant, *Observer).Azimuth
+                                                    : horizon::MoonTopocentric(Instant, *Observer).Azimuth;
         Print("altitude:        %s deg (topocentric, of the centre, without refraction)\n"
               "azimuth:         %s deg (from north through east)\n",
               Fixed(Altitude, 4).c_str(), Fixed(Azimuth, 4).c_str());
+        // The Moon's disc as turned in the sky there (astro/moon_orientation).
+        if (Body == "moon") {
+            const moon_orientation::TMoonOrientation Orientation = moon_orientation::MoonOrientation(Instant, *Observer);
+            Print("bright limb:     %s deg (position angle chi of its midpoint, from north through east)\n"
+                  "parallactic:     %s deg (position angle q of the zenith; chi - q from the zenith)\n"
+                  "libration:       %s deg in longitude, %s deg in latitude (geocentric, total)\n"
+                  "axis:            %s deg (position angle P of the Moon's north pole)\n",
+                  Fixed(Orientation.BrightLimbAngle, 2).c_str(), Fixed(Orientation.ParallacticAngle, 2).c_str(),
+                  Fixed(Orientation.Libration.Longitude, 3).c_str(), Fixed(Orientation.Libration.Latitude, 3).c_str(),
+                  Fixed(Orientation.Libration.AxisAngle, 3).c_str());
+        }
     }
     return ExitOk;
 }

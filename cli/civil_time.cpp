@@ -8,6 +8,9 @@
 
 #include "astro/events.h"
 #include "cli/quote.h"
+#ifdef LUNACAL_PLACES
+#include "cli/place_command.h"
+#endif
 #ifdef LUNACAL_TZ
 #include "civil/iana_zone.h"
 #endif
@@ -27,6 +30,32 @@ std::string OffsetText(std::int32_t Offset)
         std::snprintf(Text, sizeof Text, "%c%02d:%02d:%02d", Sign, a / 3600, a / 60 % 60, a % 60);
     return Text;
 }
+
+#ifdef LUNACAL_TZ
+// The zone of --tz NAME that is no zone's name: a place's (Москва: Europe/Moscow), found
+// as --place finds it; else a UsageError.
+std::shared_ptr<civil::TIanaZone> ZoneOfPlace(const std::string& Name, bool AllowDynamical)
+{
+    const std::string Unknown = "unknown time zone " + QuoteArgument(Name) +
+                                (AllowDynamical ? " (an IANA name such as Europe/Moscow, UTC, TT" : " (an IANA name such as Europe/Moscow, UTC");
+#ifdef LUNACAL_PLACES
+    if (Name.find('/') == std::string::npos && !places::LooksLikeCoordinates(Name)) {
+        places::TPlace Place;
+        try {
+            Place = places::PlaceFromArgument(Name);
+        } catch (const places::TPlaceError& Error) {
+            throw UsageError(Unknown + ", or a place's name): " + Error.what());
+        }
+        SayNearMatch("--tz", Name, Place);
+        if (!Place.Zone.empty())
+            return civil::TIanaZone::Named(Place.Zone);
+    }
+    throw UsageError(Unknown + ", or a place's name)");
+#else
+    throw UsageError(Unknown + ")");
+#endif
+}
+#endif
 
 }  // namespace
 
@@ -48,6 +77,18 @@ rtl::TDateTime NowUniversal()
 {
     const auto Since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
     return 25569.0 + Since1970.count() / 86400.0;
+}
+
+rtl::TDateTime InstantUniversal(const std::optional<std::string>& Argument, const TTimeScale& Scale)
+{
+    if (!Argument || *Argument == "now")
+        return NowUniversal();
+    std::string_view Text = *Argument;
+    const std::optional<int> Offset = SplitOffset(Text);
+    const rtl::TDateTime Given = ParseInstant(Text, "instant", *Argument);
+    if (Offset)
+        return Given - *Offset / 86400.0;
+    return Scale.LocalToUniversal(Given, *Argument);
 }
 
 TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool AllowDynamical)
@@ -73,9 +114,7 @@ TTimeScale TTimeScale::FromOption(const std::optional<std::string>& Name, bool A
         try {
             Zone = civil::TIanaZone::Named(*Name);
         } catch (const std::invalid_argument&) {
-            throw UsageError("unknown time zone " + QuoteArgument(*Name) +
-                             (AllowDynamical ? " (an IANA name such as Europe/Moscow, or UTC, or TT)"
-                                             : " (an IANA name such as Europe/Moscow, or UTC)"));
+            Zone = ZoneOfPlace(*Name, AllowDynamical);
         }
     } else {
         civil::TIanaZone::TSystemZone System = civil::TIanaZone::FindSystem();
@@ -209,6 +248,34 @@ std::string TTimeScale::FormatTimeOfDay(rtl::TDateTime Dynamical) const
 CalendarDate TTimeScale::LocalDate(rtl::TDateTime Dynamical) const
 {
     return Shown(Dynamical).Date;
+}
+
+rtl::TDateTime TTimeScale::LocalToUniversal(rtl::TDateTime Local, std::string_view Argument) const
+{
+    const timescale::TZoneOffsets& Civil = Zone();
+    const rtl::TDateTime Universal = timescale::CivilToUniversal(Local, Civil);
+    // A local time the zone showed reads back as itself (to well under a second).
+    if (std::fabs(timescale::UniversalToCivil(Universal, Civil) - Local) < 0.1 / 86400)
+        return Universal;
+    // Skipped: the change from the offset in force a day before to the one a day after
+    // lies between, found to a hundredth of a second (the offsets change at whole
+    // seconds); the clocks went from Change + Before straight to Change + After.
+    const std::int32_t Before = Civil.OffsetSeconds(Local - 1.0), After = Civil.OffsetSeconds(Local + 1.0);
+    rtl::TDateTime Low = Local - 1.0, High = Local + 1.0;
+    while (High - Low > 0.01 / 86400) {
+        const rtl::TDateTime Middle = Low + (High - Low) / 2;
+        (Civil.OffsetSeconds(Middle) == Before ? Low : High) = Middle;
+    }
+    const rtl::TDateTime Change = std::round(High * 86400) / 86400;
+    const auto Text = [](rtl::TDateTime Time) {
+        const timescale::TDayStep t = timescale::RoundWithinDay(Time, 1440);
+        char Clock[16];
+        std::snprintf(Clock, sizeof Clock, "T%02d:%02d", static_cast<int>(t.Step / 60), static_cast<int>(t.Step % 60));
+        return DateText(DateOfDay(t.Day)) + Clock;
+    };
+    throw UsageError("no such time " + QuoteArgument(Argument) + " in " + FName + ": the zone skipped " +
+                     Text(Change + Before / 86400.0) + " up to " + Text(Change + After / 86400.0) + " (" +
+                     OffsetText(Before) + " to " + OffsetText(After) + "); give an offset (Z, +03:00) for an instant");
 }
 
 TPeriod ParsePeriod(std::string_view Text, std::string_view What)

@@ -75,6 +75,14 @@ public:
     // The calendar date of a TT instant in this scale: the date FormatInstant shows.
     CalendarDate LocalDate(rtl::TDateTime Dynamical) const;
 
+    // The UT instant of a local time of this scale's zone (the wall clock's reading as a
+    // TDateTime). A local time the clocks showed twice (the hour they went back) is its
+    // first instant, before the change, as timescale::CivilToUniversal takes it; an
+    // offset given with the time names the other. Throws a UsageError naming Argument
+    // and the times skipped for one the zone never showed (the clocks set forward,
+    // Pacific/Apia's move across the date line from 2011-12-29 to 2011-12-31).
+    rtl::TDateTime LocalToUniversal(rtl::TDateTime Local, std::string_view Argument) const;
+
 private:
     timescale::TDaySpan Span(const CalendarDate& Date) const;  // unchecked, empty for a skipped day
 
@@ -87,11 +95,20 @@ private:
 // second), or the empty field (JSON null) for none.
 TField InstantField(const TTimeScale& Scale, TFormat Format, const std::optional<rtl::TDateTime>& Dynamical);
 
+// The beginning of a lunar day that began before the range (before the first new moon
+// of the year 0001, where its count and its beginning are not known), in the tables'
+// instant fields.
+inline constexpr std::string_view BeforeRange = "before-0001-01-01";
+
 // The Gregorian date of a day count since TDateTime 0 (any year; 10000 and 0 too).
 CalendarDate DateOfDay(std::int64_t Day);
 
 // The current instant, UT, as a TDateTime.
 rtl::TDateTime NowUniversal();
+
+// An INSTANT argument as UT: YYYY-MM-DDTHH:MM[:SS] with Z or an offset, else the local
+// time of Scale's zone; none or "now": now. Throws a UsageError for a malformed one.
+rtl::TDateTime InstantUniversal(const std::optional<std::string>& Argument, const TTimeScale& Scale);
 
 // "YYYY", "YYYY-MM" or "YYYY-MM-DD": the first and the last day it names.
 TPeriod ParsePeriod(std::string_view Text, std::string_view What);

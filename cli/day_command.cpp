@@ -1,5 +1,6 @@
 #include "cli/day_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -49,19 +50,27 @@ std::string_view CoverKey(const TDaySky& Day)
     return "rises-or-sets";
 }
 
-// polar-day, polar-night, no-nautical-night, no-astronomical-night, or empty for a day
-// with a night below -18 deg.
-std::string SunDayKey(const sun_horizon::TSunDay& Sun)
+// Polar day, polar night, no nautical or no astronomical night, in words; empty for a
+// day with a night below -18 deg.
+std::string SunDayWords(const sun_horizon::TSunDay& Sun)
 {
     if (Sun.PolarDay)
-        return "polar-day";
+        return "polar day";
     if (Sun.PolarNight)
-        return Sun.NoAstronomicalNight ? "polar-night, no-astronomical-night" : "polar-night";
+        return Sun.NoAstronomicalNight ? "polar night, no astronomical night" : "polar night";
     if (Sun.NoNauticalNight)
-        return "no-nautical-night";
+        return "no nautical night";
     if (Sun.NoAstronomicalNight)
-        return "no-astronomical-night";
+        return "no astronomical night";
     return "";
+}
+
+// visible, partly visible, not visible: the key in words.
+std::string VisibilityWords(day_sky::TVisibility Visibility)
+{
+    std::string Words(day_sky::VisibilityKey(Visibility));
+    std::replace(Words.begin(), Words.end(), '-', ' ');
+    return Words;
 }
 
 // The lines of an eclipse of the day: the eclipse, its contacts, and how it looks from
@@ -69,10 +78,8 @@ std::string SunDayKey(const sun_horizon::TSunDay& Sun)
 std::string EclipseText(const TEclipseSeen& Seen, const TTimeScale& Scale, const CalendarDate& Date)
 {
     const eclipses::TEclipse& Eclipse = Seen.Eclipse;
-    std::string Text = "eclipse:      " + Scale.FormatInstant(Eclipse.Greatest) + "\t" +
-                       std::string(eclipses::EclipseKey(Eclipse.Kind)) + "\t" +
-                       std::string(eclipses::EclipseName(Eclipse.Kind, Eclipse.Type)) + "\t" +
-                       std::string(eclipses::EclipseTypeKey(Eclipse.Type)) + ", " +
+    std::string Text = "eclipse:      " + Scale.FormatInstant(Eclipse.Greatest) + " " +
+                       std::string(eclipses::EclipseName(Eclipse.Kind, Eclipse.Type)) + ", " +
                        (Seen.Lunar() ? "umbral magnitude " : "magnitude ") + Fixed(Eclipse.Magnitude, 4) + "\n";
     std::string Contacts;
     const char* const Names[] = {"P1", "U1", "U2", "U3", "U4", "P4"};
@@ -82,7 +89,7 @@ std::string EclipseText(const TEclipseSeen& Seen, const TTimeScale& Scale, const
             Contacts += (Contacts.empty() ? "" : ", ") + std::string(Names[i]) + " " + TimeOnDay(Scale, Date, **Shown[i]);
     if (!Contacts.empty())
         Text += "contacts:     " + Contacts + "\n";
-    Text += "here:         " + std::string(day_sky::VisibilityKey(Seen.Visibility));
+    Text += "here:         " + VisibilityWords(Seen.Visibility);
     if (Seen.Lunar()) {
         for (const day_sky::TLunarPhaseSeen& Phase : Seen.LunarPhases) {
             Text += std::string(&Phase == &Seen.LunarPhases.front() ? ": " : "; ") + "the " +
@@ -136,25 +143,30 @@ std::string DayText(const TDaySky& Day, const TTimeScale& Scale, const CalendarD
     std::snprintf(Buffer, sizeof Buffer, "%.9Lf", Day.Age);
     Line("age:          ", std::string(Buffer) + " days at 12:00 TT");
     Line("picture:      ", std::to_string(Day.Picture));
-    Line("phase:        ", std::string(events::PhaseKey(Day.Phase)) + " (" + std::string(events::PhaseName(Day.Phase)) + ")");
+    Line("phase:        ", std::string(events::PhaseName(Day.Phase)));
     std::snprintf(Buffer, sizeof Buffer, "%.1Lf %% at 12:00 TT, %s", Day.Lit.Fraction * 100,
                   Day.Lit.Waxing ? "waxing" : "waning");
     Line("illuminated:  ", Buffer);
     Line("distance:     ", Kilometres(Day.Distance) + " km at 12:00 TT");
-    // The sign and the constellation as the day begins, and each change during it.
+    // The sign and the constellation as the day begins, and each change during it; the
+    // one at 12:00 TT (the picture's instant, json's "sign") where it is not plain from
+    // that. Names in Russian, as the window gives them; json has the keys.
     std::string Signs(zodiac::SignName(Day.SignAtBegin));
     for (const zodiac::TSignIngress& Ingress : Day.SignIngresses)
         Signs += ", from " + TimeOnDay(Scale, Date, Ingress.Instant) + " " + std::string(zodiac::SignName(Ingress.Sign));
-    Line("sign:         ", Signs + " (at 12:00 TT " + std::string(zodiac::SignKey(Day.SignAtNoon)) + ")");
+    if (!Day.SignIngresses.empty() || Day.SignAtNoon != Day.SignAtBegin)
+        Signs += " (" + std::string(zodiac::SignName(Day.SignAtNoon)) + " at 12:00 TT)";
+    Line("sign:         ", Signs);
     std::string Constellations(zodiac::ConstellationName(Day.ConstellationAtBegin));
     for (const zodiac::TConstellationEntry& Entry : Day.ConstellationEntries)
         Constellations += ", from " + TimeOnDay(Scale, Date, Entry.Instant) + " " +
                           std::string(zodiac::ConstellationName(Entry.Constellation));
-    Line("constellation: ", Constellations + " (at 12:00 TT " +
-                               std::string(zodiac::ConstellationAbbreviation(Day.ConstellationAtNoon)) + ")");
+    if (!Day.ConstellationEntries.empty() || Day.ConstellationAtNoon != Day.ConstellationAtBegin)
+        Constellations += " (" + std::string(zodiac::ConstellationName(Day.ConstellationAtNoon)) + " at 12:00 TT)";
+    Line("constellation: ", Constellations);
     for (const events::TMoonEvent& Event : Day.Events)
-        Line("event:        ", Scale.FormatInstant(Event.Instant) + "\t" + std::string(events::EventKey(Event.Kind)) +
-                                   "\t" + EventTitle(Event) + "\t" + Kilometres(Event.Distance));
+        Line("event:        ", Scale.FormatInstant(Event.Instant) + " " + EventTitle(Event) + ", " +
+                                   Kilometres(Event.Distance) + " km");
     Line("place:        ", PlaceText(Place));
     const std::pair<horizon::THorizonEventKind, const char*> Labels[] = {
         {horizon::THorizonEventKind::Moonrise, "moonrise:     "},
@@ -167,8 +179,8 @@ std::string DayText(const TDaySky& Day, const TTimeScale& Scale, const CalendarD
                 continue;
             Any = true;
             Line(Label, Scale.FormatInstant(Event.Instant) +
-                            (Kind == horizon::THorizonEventKind::Transit ? "\taltitude " + Fixed(Event.Altitude, 1)
-                                                                         : "\tazimuth " + Fixed(Event.Azimuth, 1)) +
+                            (Kind == horizon::THorizonEventKind::Transit ? ", altitude " + Fixed(Event.Altitude, 1)
+                                                                         : ", azimuth " + Fixed(Event.Azimuth, 1)) +
                             "°");
         }
         if (!Any)
@@ -187,19 +199,20 @@ std::string DayText(const TDaySky& Day, const TTimeScale& Scale, const CalendarD
                                    " to " + Scale.FormatInstant(Lunar.End));
     // The Sun: its events, or what kind of day it is, and the night's dark sky.
     for (const sun_horizon::TSunEvent& Event : Day.Sun.Events)
-        Line("sun:          ", Scale.FormatInstant(Event.Instant) + "\t" +
-                                   std::string(sun_horizon::SunEventKey(Event.Kind)) + "\t" +
+        Line("sun:          ", Scale.FormatInstant(Event.Instant) + " " +
                                    std::string(sun_horizon::SunEventName(Event.Kind)) +
                                    (Event.Kind == sun_horizon::TSunEventKind::Noon
-                                        ? "\taltitude " + Fixed(Event.Altitude, 1)
-                                        : "\tazimuth " + Fixed(Event.Azimuth, 1)) +
+                                        ? ", altitude " + Fixed(Event.Altitude, 1)
+                                        : ", azimuth " + Fixed(Event.Azimuth, 1)) +
                                    "°");
-    if (const std::string Kind = SunDayKey(Day.Sun); !Kind.empty())
+    if (const std::string Kind = SunDayWords(Day.Sun); !Kind.empty())
         Line("sun:          ", Kind);
+    // The night with the Sun below -18 deg: dark where the Moon is down, moonlit (no
+    // dark sky) where it is up.
     for (const sun_horizon::TDarkInterval& Dark : Day.DarkSky)
-        Line("dark sky:     ", Scale.FormatInstant(Dark.Begin) + " to " + Scale.FormatInstant(Dark.End) +
-                                   (Dark.Moonlit ? ", moonlit (" + Fixed(Dark.MoonFraction * 100, 0) + " % lit)"
-                                                 : ", the Moon down"));
+        Line(Dark.Moonlit ? "moonlit sky:  " : "dark sky:     ",
+             Scale.FormatInstant(Dark.Begin) + " to " + Scale.FormatInstant(Dark.End) +
+                 (Dark.Moonlit ? ", the Moon up (" + Fixed(Dark.MoonFraction * 100, 1) + " % lit)" : ", the Moon down"));
     if (Day.DarkSky.empty())
         Line("dark sky:     ", "none (the Sun not below -18° that night)");
     for (const TEclipseSeen& Eclipse : Day.Eclipses)
@@ -284,7 +297,8 @@ std::string DayJson(const TDaySky& Day, const TTimeScale& Scale, const CalendarD
     for (const horizon::TLunarDay& Lunar : Day.LunarDays)
         LunarDays.push_back(TJsonObject()
                                 .Add("number", Lunar.Number == 0 ? NullField(Json) : TField{std::to_string(Lunar.Number), false})
-                                .Add("begin", InstantField(Scale, Json, Lunar.Begin))
+                                .Add("begin", Lunar.Number == 0 ? TField{std::string(BeforeRange), true}
+                                                                : InstantField(Scale, Json, Lunar.Begin))
                                 .Add("end", InstantField(Scale, Json, Lunar.End))
                                 .Text());
     for (const TEclipseSeen& Eclipse : Day.Eclipses)

@@ -234,7 +234,8 @@ int RunEvents(std::span<const std::string> Args)
 #ifdef LUNACAL_ICS
 int RunIcs(std::span<const std::string> Args)
 {
-    const TParsedArguments Parsed = ParseOptions(Args, {"--tz", "-o", "--output", "--only"}, {"--timed"});
+    const TParsedArguments Parsed =
+        ParseOptions(Args, {"--tz", "-o", "--output", "--only", "--place"}, {"--timed"}, {"--alarm"});
     ExpectPositional(Parsed, 1, 2, "FROM (YYYY, YYYY-MM or YYYY-MM-DD)");
     if (Parsed.Value("-o") && Parsed.Value("--output"))
         throw UsageError("option -o given twice (as --output)");
@@ -245,9 +246,20 @@ int RunIcs(std::span<const std::string> Args)
     if (Parsed.Value("--only") && (Kinds.Apsides || Kinds.Constellations))
         throw UsageError("bad --only " + QuoteArgument(*Parsed.Value("--only")) +
                          ": a calendar holds phases, eclipses and signs, not apsides or constellations");
-    const TTimeScale Scale = TTimeScale::FromOption(Parsed.Value("--tz"), false);
+    std::vector<std::string> Alarms;
+    for (const std::string& Alarm : Parsed.All("--alarm"))
+        Alarms.push_back(AlarmTrigger(Alarm));
+    // A place only for the eclipses as seen there; a place found by name brings its zone.
+    const std::optional<std::string> PlaceArgument = Parsed.Value("--place");
+    const std::optional<places::TPlace> Place =
+        PlaceArgument ? std::optional<places::TPlace>(CommandPlace(PlaceArgument)) : std::nullopt;
+    const TTimeScale Scale =
+        Place ? PlaceScale(Parsed.Value("--tz"), *Place, false) : TTimeScale::FromOption(Parsed.Value("--tz"), false);
     const timescale::TDaySpan Span = CommandSpan(Parsed, Scale);
-    const TIcsCalendar Calendar(Scale, Parsed.Flag("--timed"));
+    TIcsCalendar Calendar(Scale, Parsed.Flag("--timed"));
+    Calendar.SetAlarms(std::move(Alarms));
+    if (Place)
+        Calendar.SetPlace(SkyPlaceOf(*Place));
 
     // Each event written as it is made; the calendar begins with the first, and a span
     // of none is no calendar.

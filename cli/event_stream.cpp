@@ -1,13 +1,21 @@
 #include "cli/event_stream.h"
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <new>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -79,12 +87,14 @@ public:
             sigaddset(&Fatal, Signal);
         pthread_sigmask(SIG_BLOCK, &Fatal, &Old);
         try {
-            // A thread that cannot start (no address space for its stack under
-            // ulimit -v, a limit of processes) leaves the work to those that did, or
-            // to the caller where none did (Started): the output is the same.
+            // A thread that cannot start (no address space for its stack or its state
+            // under ulimit -v, a limit of processes) leaves the work to those that did,
+            // or to the caller where none did (Started): the output is the same.
+            FThreads.reserve(Count);
             for (unsigned i = 0; i < Count; ++i)
                 FThreads.emplace_back([this] { Run(); });
         } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
         } catch (...) {
             pthread_sigmask(SIG_SETMASK, &Old, nullptr);
             Stop();
@@ -97,18 +107,29 @@ public:
     TWorkers(const TWorkers&) = delete;
     TWorkers& operator=(const TWorkers&) = delete;
 
-    // Part i, once ready; the parts are asked for in order.
-    TEventChunk Take(std::size_t i)
+    // Part i, once ready; the parts are asked for in order. Nothing when the workers ran
+    // out of memory before part i was done (a worker's std::bad_alloc, its stack and
+    // arena taken from a limited address space): then they are stopped and joined,
+    // which frees what they held, and part i and those no worker finished are the
+    // caller's to work out, with the same result.
+    std::optional<TEventChunk> Take(std::size_t i)
     {
         std::unique_lock Lock(FMutex);
-        FReady.wait(Lock, [&] { return FDone.count(i) != 0 || FError; });
+        FReady.wait(Lock, [&] {
+            return FDone.count(i) != 0 || FError || (FShort && (FFailed.count(i) != 0 || i >= FNext));
+        });
+        if (FDone.count(i) != 0) {
+            TEventChunk Chunk = std::move(FDone.at(i));
+            FDone.erase(i);
+            FHanded = i + 1;
+            FRoom.notify_all();
+            return Chunk;
+        }
         if (FError)
             std::rethrow_exception(FError);
-        TEventChunk Chunk = std::move(FDone.at(i));
-        FDone.erase(i);
-        FHanded = i + 1;
-        FRoom.notify_all();
-        return Chunk;
+        Lock.unlock();
+        Stop();
+        return std::nullopt;
     }
 
 private:
@@ -118,8 +139,9 @@ private:
             std::size_t i = 0;
             {
                 std::unique_lock Lock(FMutex);
-                FRoom.wait(Lock, [&] { return FStop || FNext >= FParts.size() || FNext < FHanded + FAhead; });
-                if (FStop || FNext >= FParts.size())
+                FRoom.wait(Lock,
+                           [&] { return FStop || FShort || FNext >= FParts.size() || FNext < FHanded + FAhead; });
+                if (FStop || FShort || FNext >= FParts.size())
                     return;
                 i = FNext++;
             }
@@ -127,6 +149,17 @@ private:
                 TEventChunk Chunk = Work(FParts[i], FSpan, FSet, FLit, FEclipses, FSigns, FConstellations);
                 const std::lock_guard Lock(FMutex);
                 FDone.emplace(i, std::move(Chunk));
+            } catch (const std::bad_alloc&) {
+                // No memory for this part beside the others: no worker takes another,
+                // and the caller works it out once they are gone.
+                {
+                    const std::lock_guard Lock(FMutex);
+                    FShort = true;
+                    FFailed.insert(i);
+                }
+                FRoom.notify_all();
+                FReady.notify_all();
+                return;
             } catch (...) {
                 const std::lock_guard Lock(FMutex);
                 if (!FError)
@@ -162,11 +195,45 @@ private:
     std::map<std::size_t, TEventChunk> FDone;
     std::size_t FNext = 0, FHanded = 0;
     bool FStop = false;
+    bool FShort = false;            // a worker ran out of memory
+    std::set<std::size_t> FFailed;  // the parts it could not finish
     std::exception_ptr FError;
     std::vector<std::thread> FThreads;
 };
 
+// The threads the address space leaves room for, at most Wanted. Under a limit of it
+// (ulimit -v), each worker needs its stack (8 MB) and what its parts allocate (a few
+// MB), and the caller keeps room to work out a part itself; glibc's malloc would give
+// every thread an arena of its own, each reserving 64 MB of address space, so under a
+// limit the threads share the main one (M_ARENA_MAX 1: the work is compute-bound).
+unsigned ThreadsTheMemoryAllows(unsigned Wanted)
+{
+    rlimit Limit{};
+    if (getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY)
+        return Wanted;
+    mallopt(M_ARENA_MAX, 1);
+    unsigned long long Pages = 0;  // the process's address space now, in pages
+    std::ifstream("/proc/self/statm") >> Pages;
+    const unsigned long long Used = Pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    constexpr unsigned long long PerThread = 16ull << 20, CallersRoom = 48ull << 20;
+    if (Used + CallersRoom >= Limit.rlim_cur)
+        return 0;
+    return static_cast<unsigned>(std::min<unsigned long long>(Wanted, (Limit.rlim_cur - Used - CallersRoom) / PerThread));
+}
+
 }  // namespace
+
+unsigned UsableProcessors()
+{
+    cpu_set_t Set;
+    CPU_ZERO(&Set);
+    if (sched_getaffinity(0, sizeof Set, &Set) == 0) {
+        const int Count = CPU_COUNT(&Set);
+        if (Count > 0)
+            return static_cast<unsigned>(Count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
                   const std::function<void(const TEventChunk&)>& Consume, bool WithEclipses, bool WithSigns,
@@ -180,16 +247,20 @@ void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
             break;
         From = To;
     }
-    const unsigned Processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    if (Parts.size() == 1 || Processors == 1) {
+    const unsigned Processors = Parts.size() == 1 ? 1 : ThreadsTheMemoryAllows(std::min(8u, UsableProcessors()));
+    if (Parts.size() == 1 || Processors <= 1) {
         for (const TPart& Part : Parts)
             Consume(Work(Part, Span, Set, Lit, WithEclipses, WithSigns, WithConstellations));
         return;
     }
     TWorkers Workers(Parts, Span, Set, Lit, WithEclipses, WithSigns, WithConstellations,
                      static_cast<unsigned>(std::min<std::size_t>(Processors, Parts.size())));
-    for (std::size_t i = 0; i < Parts.size(); ++i)
-        Consume(Workers.Started() ? Workers.Take(i) : Work(Parts[i], Span, Set, Lit, WithEclipses, WithSigns, WithConstellations));
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+        std::optional<TEventChunk> Chunk;
+        if (Workers.Started())
+            Chunk = Workers.Take(i);
+        Consume(Chunk ? *Chunk : Work(Parts[i], Span, Set, Lit, WithEclipses, WithSigns, WithConstellations));
+    }
 }
 
 }  // namespace cli

@@ -34,10 +34,17 @@ struct TEventChunk {
 // ChunkDays; each event belongs to one part, found exactly as a search of the whole
 // span finds it (every event is solved from its own seed). Consume is called on this
 // thread with the parts in order. A span of more than one part is worked out by as
-// many threads as there are processors (up to 8), a few parts ahead of Consume, in
-// constant memory; the astronomical library is made of pure functions of the instant.
-// An exception from the work or from Consume ends it all and is passed on.
+// many threads as there are processors the process may run on (UsableProcessors, up
+// to 8) and as a limit of the address space leaves room for, a few parts ahead of Consume, in constant memory; the astronomical library is
+// made of pure functions of the instant. A thread that cannot start, or that runs out
+// of memory in its work, leaves its parts to the calling thread: the output is the
+// same. Any other exception from the work or from Consume ends it all and is passed on.
 inline constexpr rtl::TDateTime ChunkDays = 4 * 365.25;
+
+// The processors in the calling thread's affinity mask (as nproc counts them: a process
+// started by taskset -c 0-2 has 3), or std::thread::hardware_concurrency() where the
+// mask cannot be read; at least 1.
+unsigned UsableProcessors();
 void StreamEvents(const timescale::TDaySpan& Span, TEventSet Set, bool Lit,
                   const std::function<void(const TEventChunk&)>& Consume, bool WithEclipses = false,
                   bool WithSigns = false, bool WithConstellations = false);

@@ -14,7 +14,11 @@
 
 #include <libical/ical.h>
 
+#include "cli/args.h"
 #include "cli/event_commands.h"
+#include "cli/numbers.h"
+#include "cli/quote.h"
+#include "sky/day_sky.h"
 
 namespace cli {
 
@@ -29,7 +33,8 @@ namespace {
     X(icalcomponent_new_vevent) X(icalcomponent_add_property) X(icalcomponent_as_ical_string_r)          \
     X(icalcomponent_free) X(icalproperty_new_uid) X(icalproperty_new_summary)                             \
     X(icalproperty_new_description) X(icalproperty_new_categories) X(icalproperty_new_transp)            \
-    X(icalproperty_new_from_string)
+    X(icalproperty_new_from_string) X(icalcomponent_new_valarm) X(icalcomponent_add_component)            \
+    X(icalproperty_new_action)
 
 // The shared object of Debian's libical3, by its soname.
 constexpr const char* LibicalName = "libical.so.3";
@@ -168,6 +173,72 @@ std::string NowValue()
 
 }  // namespace
 
+std::string AlarmTrigger(std::string_view Given)
+{
+    // ABNF's quoted letters match either case; libical reads capitals.
+    std::string Upper(Given);
+    for (char& c : Upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const std::string_view Text = Given;
+    const auto Bad = [&]() {
+        return UsageError("bad --alarm " + QuoteArgument(std::string(Text)) +
+                          ": expected an RFC 5545 duration before (-) or after the event's start, "
+                          "such as -PT15M, -PT1H, -P1D, -P1W or PT0S");
+    };
+    std::string_view Rest = Upper;
+    if (!Rest.empty() && (Rest.front() == '+' || Rest.front() == '-'))
+        Rest.remove_prefix(1);
+    if (Rest.empty() || Rest.front() != 'P')
+        throw Bad();
+    Rest.remove_prefix(1);
+    // A number and its unit, which must be the next of Units: each unit at most once,
+    // in the grammar's order.
+    long double Seconds = 0;
+    const auto Number = [&](std::string_view Units, std::string_view& Unit) {
+        std::size_t Digits = 0;
+        while (Digits < Rest.size() && Rest[Digits] >= '0' && Rest[Digits] <= '9')
+            ++Digits;
+        if (Digits == 0 || Digits > 9 || Digits == Rest.size())
+            throw Bad();
+        const std::size_t At = Units.find(Rest[Digits]);
+        if (At == std::string_view::npos)
+            throw Bad();
+        Unit = Units.substr(At, 1);
+        const long double Value = std::stold(std::string(Rest.substr(0, Digits)));
+        Seconds += Value * (Unit == "W" ? 604800 : Unit == "D" ? 86400 : Unit == "H" ? 3600 : Unit == "M" ? 60 : 1);
+        Rest.remove_prefix(Digits + 1);
+        Units.remove_prefix(At + 1);
+        return Units;
+    };
+    std::string_view Unit;
+    if (!Rest.empty() && Rest.front() != 'T') {
+        Number("WD", Unit);
+        if (Unit == "W" && !Rest.empty())
+            throw Bad();  // a week stands alone
+    }
+    if (!Rest.empty()) {
+        if (Rest.front() != 'T' || Rest.size() == 1)
+            throw Bad();
+        Rest.remove_prefix(1);
+        // H [M [S]], M [S] or S: each unit followed only by the next ones, none skipped.
+        std::string_view Units = "HMS";
+        std::string_view Previous;
+        while (!Rest.empty()) {
+            const std::string_view Before = Units;
+            Units = Number(Units, Unit);
+            if (!Previous.empty() && Before.front() != Unit.front())
+                throw Bad();  // T1H5S skips the minutes
+            Previous = Unit;
+        }
+    } else if (Unit.empty()) {
+        throw Bad();  // P alone
+    }
+    if (Seconds > 9999.0L * 86400)
+        throw UsageError("bad --alarm " + QuoteArgument(std::string(Text)) + ": more than 9999 days from the event");
+    return Upper;
+}
+
 TIcsCalendar::TIcsCalendar(const TTimeScale& Scale, bool Timed) : FScale(Scale), FTimed(Timed)
 {
     Libical();
@@ -219,6 +290,19 @@ std::string UtcSecondText(rtl::TDateTime Dynamical)
     return UtcText(std::llround(static_cast<long double>(Universal) * 86400.0L));
 }
 
+// The eclipse's type as the description's word, agreeing with «затмение».
+std::string_view TypeWord(eclipses::TEclipseType Type)
+{
+    switch (Type) {
+    case eclipses::TEclipseType::Penumbral: return "полутеневое";
+    case eclipses::TEclipseType::Partial: return "частное";
+    case eclipses::TEclipseType::Annular: return "кольцеобразное";
+    case eclipses::TEclipseType::Total: return "полное";
+    case eclipses::TEclipseType::Hybrid: return "гибридное";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string TIcsCalendar::Component(const std::string& Uid, const std::string& Start, const std::string& End,
@@ -236,6 +320,14 @@ std::string TIcsCalendar::Component(const std::string& Uid, const std::string& S
     Add(Ical.icalproperty_new_description(Description.c_str()));
     Add(Ical.icalproperty_new_categories(Category));
     Add(Ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    for (const std::string& Trigger : FAlarms) {
+        icalcomponent* Alarm = Checked(Ical.icalcomponent_new_valarm());
+        Ical.icalcomponent_add_component(Event.get(), Alarm);  // freed with the event
+        const auto AddToAlarm = [&](icalproperty* Property) { Ical.icalcomponent_add_property(Alarm, Checked(Property)); };
+        AddToAlarm(Ical.icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        AddToAlarm(Ical.icalproperty_new_from_string(("TRIGGER:" + Trigger).c_str()));
+        AddToAlarm(Ical.icalproperty_new_description(Summary.c_str()));
+    }
     char* Text = Ical.icalcomponent_as_ical_string_r(Event.get());
     if (Text == nullptr)
         throw std::bad_alloc();
@@ -253,7 +345,7 @@ std::string TIcsCalendar::Event(const events::TMoonEvent& Phase) const
     // The instant to the second, in UT (RFC 5545's UTC), after the minute shown.
     const std::string Description = EventTitle(Phase) + ": " + Shown + " (" + FScale.Name() + "), " +
                                     UtcSecondText(Phase.Instant) + ", " +
-                                    std::to_string(std::llround(Phase.Distance)) + " km";
+                                    std::to_string(std::llround(Phase.Distance)) + " км";
     // The start, and an end past it: DTEND, or where that would be the year 10000 the
     // same length as DURATION.
     const TWhen At = When(FScale, FTimed, Phase.Instant, std::nullopt);
@@ -269,21 +361,29 @@ std::string TIcsCalendar::Eclipse(const eclipses::TEclipse& Eclipse) const
         std::string(eclipses::EclipseKey(Eclipse.Kind)) + "-" + std::to_string(Eclipse.Lunation) + "@lunacal.github.io";
     const std::string Shown = FScale.FormatInstant(Eclipse.Greatest);
     const std::string Summary = Name + " " + FScale.FormatTimeOfDay(Eclipse.Greatest);
-    char Magnitude[32];
-    std::snprintf(Magnitude, sizeof Magnitude, "%.4Lf", Eclipse.Magnitude);
+    // The magnitude with the decimal comma of Russian text.
+    std::string Magnitude = Fixed(Eclipse.Magnitude, 4);
+    std::replace(Magnitude.begin(), Magnitude.end(), '.', ',');
     const bool Lunar = Eclipse.Kind == eclipses::TEclipseKind::Lunar;
-    // A lunar eclipse's magnitude is the umbra's, negative for a penumbral eclipse.
+    // A lunar eclipse's magnitude is the umbra's (теневая фаза), negative for a penumbral
+    // eclipse.
     std::string Description = Name + ": " + Shown + " (" + FScale.Name() + "), " + UtcSecondText(Eclipse.Greatest) +
-                              ", " + std::string(eclipses::EclipseTypeKey(Eclipse.Type)) +
-                              (Lunar ? ", umbral magnitude " : ", magnitude ") + Magnitude;
+                              ", " + std::string(TypeWord(Eclipse.Type)) +
+                              (Lunar ? ", теневая фаза " : ", фаза ") + Magnitude;
     if (Lunar) {
         const std::pair<const char*, const std::optional<rtl::TDateTime>*> Contacts[] = {
             {"P1", &Eclipse.P1}, {"U1", &Eclipse.U1}, {"U2", &Eclipse.U2},
             {"U3", &Eclipse.U3}, {"U4", &Eclipse.U4}, {"P4", &Eclipse.P4}};
         for (const auto& [Contact, Instant] : Contacts)
             if (*Instant)
-                Description += std::string(Contact == std::string_view("P1") ? "; " : ", ") + Contact + " " +
+                Description += std::string(Contact == std::string_view("P1") ? "; контакты " : ", ") + Contact + " " +
                                FScale.FormatInstant(**Instant);
+    }
+    // How it is seen from the place, on a line of its own.
+    if (FPlace) {
+        const horizon::TObserver Observer{FPlace->Latitude, FPlace->Longitude, FPlace->Height};
+        Description += '\n';
+        Description += day_details::EclipseLine(day_sky::SeeEclipse(Eclipse, Observer), *FPlace, FScale.Zone());
     }
     // A lunar eclipse from its first contact to its last, whatever the mode.
     const TWhen At = Lunar ? When(FScale, true, Eclipse.P1.value_or(Eclipse.Greatest), Eclipse.P4)

@@ -2,7 +2,13 @@
 // libical as it is made, so that a calendar of any span costs the memory of one event.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/day_details.h"
+#include "astro/horizon.h"
 
 #include "astro/eclipses.h"
 #include "astro/events.h"
@@ -21,10 +27,24 @@ namespace cli {
 // made of its kind and its lunation number ("full-333@lunacal.github.io"), so that
 // every export gives the same event the same UID and a calendar that imports it again
 // updates rather than duplicates.
+// An --alarm value: an RFC 5545 duration (section 3.3.6), [+|-]P followed by weeks
+// (1W), or days (1D) and/or a time (T1H, T15M, T1H30M, T0S: hours, minutes, seconds in
+// that order, each with what follows it in the grammar), digits only, at most 9999
+// days in all. Returns it as given; throws a UsageError naming it otherwise.
+std::string AlarmTrigger(std::string_view Text);
+
 class TIcsCalendar {
 public:
     // Throws std::runtime_error when libical cannot be loaded.
     TIcsCalendar(const TTimeScale& Scale, bool Timed);
+
+    // Every event gets a VALARM for each of Triggers (RFC 5545 durations relative to
+    // its start, as AlarmTrigger checks them): ACTION:DISPLAY, that TRIGGER, and the
+    // event's summary as its DESCRIPTION.
+    void SetAlarms(std::vector<std::string> Triggers) { FAlarms = std::move(Triggers); }
+    // Each eclipse's description then says how it is seen from Place, in the words of
+    // the window's tooltip (day_details::EclipseLine).
+    void SetPlace(const day_details::TSkyPlace& Place) { FPlace = Place; }
 
     static std::string Begin();
     std::string Event(const events::TMoonEvent& Phase) const;
@@ -46,6 +66,8 @@ private:
 
     const TTimeScale& FScale;
     bool FTimed;
+    std::vector<std::string> FAlarms;
+    std::optional<day_details::TSkyPlace> FPlace;
     std::string FStamp;  // DTSTAMP, the time of the export
 };
 

@@ -1,4 +1,6 @@
 // lunacal-cli: the command-line companion of the moon-phase calendar.
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -81,6 +83,12 @@ int Run(const std::vector<std::string>& Args)
             std::cout << "help\n";
             return cli::ExitOk;
         }
+        if (Args[1] == "help") {
+            std::cout << "Usage: lunacal-cli help [COMMAND]\n\n"
+                         "The commands with their summaries, or one command's help (as COMMAND --help).\n"
+                         "\nExit codes: 0 success, 2 bad usage.\n";
+            return cli::ExitOk;
+        }
         const cli::Command* Command = cli::FindCommand(Args[1]);
         if (Command == nullptr)
             throw cli::UsageError("unknown command " + cli::QuoteArgument(Args[1]) + " (try 'lunacal-cli --help')");
@@ -102,6 +110,11 @@ int Run(const std::vector<std::string>& Args)
 
 int main(int argc, char** argv)
 {
+    // Past the file-size limit (ulimit -f) a write fails with EFBIG instead of killing
+    // the process without a word: standard output cut short ends, like an output file
+    // (cli/output_file.h), with one line and exit code 1. (A closed pipe still ends the
+    // program quietly, as it ends any filter.)
+    signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> Args(argv + 1, argv + argc);
     try {
         const int Code = Run(Args);

@@ -4,10 +4,18 @@
 // principal phase, and the Sun's altitude and the light of day.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
+#include "cli/civil_time.h"
+#include "rtl/sysutils.h"
+
 namespace cli {
+
+// Throws a UsageError for a UT instant outside the years 0001..9999 less a month at
+// their ends (the span of the Moon's events there).
+void CheckSkyInstant(rtl::TDateTime Universal);
 
 // now [INSTANT] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json]
 int RunNow(std::span<const std::string> Args);

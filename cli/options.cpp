@@ -15,8 +15,15 @@ std::optional<std::string> TParsedArguments::Value(std::string_view Name) const
     return Found->second;
 }
 
+std::vector<std::string> TParsedArguments::All(std::string_view Name) const
+{
+    const auto Found = Repeated.find(Name);
+    return Found == Repeated.end() ? std::vector<std::string>() : Found->second;
+}
+
 TParsedArguments ParseOptions(std::span<const std::string> Args, std::initializer_list<std::string_view> ValueOptions,
-                              std::initializer_list<std::string_view> FlagOptions)
+                              std::initializer_list<std::string_view> FlagOptions,
+                              std::initializer_list<std::string_view> RepeatableOptions)
 {
     const auto Among = [](std::initializer_list<std::string_view> List, std::string_view Name) {
         return std::find(List.begin(), List.end(), Name) != List.end();
@@ -30,7 +37,7 @@ TParsedArguments ParseOptions(std::span<const std::string> Args, std::initialize
         }
         const std::size_t Equals = Arg.find('=');
         const std::string Name = Arg.substr(0, Equals);
-        if (Among(ValueOptions, Name)) {
+        if (Among(ValueOptions, Name) || Among(RepeatableOptions, Name)) {
             std::string Value;
             if (Equals != std::string::npos) {
                 Value = Arg.substr(Equals + 1);
@@ -41,7 +48,9 @@ TParsedArguments ParseOptions(std::span<const std::string> Args, std::initialize
             }
             if (Value.empty())
                 throw UsageError("empty value after " + Name);
-            if (!Parsed.Values.emplace(Name, Value).second)
+            if (Among(RepeatableOptions, Name))
+                Parsed.Repeated[Name].push_back(Value);
+            else if (!Parsed.Values.emplace(Name, Value).second)
                 throw UsageError("option " + Name + " given twice");
         } else if (Among(FlagOptions, Arg)) {
             if (!Parsed.Flags.insert(Arg).second)

@@ -55,10 +55,19 @@ std::vector<std::string> SplitNegativeCoordinates(std::span<const std::string> A
     return Rest;
 }
 
-places::TPlace PlaceFromOption(const std::optional<std::string>& Argument)
+void SayNearMatch(std::string_view Option, std::string_view Argument, const places::TPlace& Place)
+{
+    if (Place.NearMatch)
+        std::cerr << "lunacal-cli: " << Option << " " << QuoteArgument(Argument)
+                  << ": no place of that name; taking the one near it, " << places::DescribePlace(Place) << "\n";
+}
+
+places::TPlace PlaceFromOption(const std::optional<std::string>& Argument, std::string_view Option)
 {
     try {
-        return places::PlaceFromArgument(Argument);
+        places::TPlace Place = places::PlaceFromArgument(Argument);
+        SayNearMatch(Option, Argument.value_or(""), Place);
+        return Place;
     } catch (const places::TPlaceError& Error) {
         BadPlace(Argument.value_or(""), Error);
     }
@@ -82,6 +91,9 @@ int RunPlace(std::span<const std::string> Args)
         } catch (const places::TPlaceError& Error) {
             BadPlace(Parsed.Positional[0], Error);
         }
+        if (Found.front().NearMatch)
+            std::cerr << "lunacal-cli: place " << QuoteArgument(Parsed.Positional[0])
+                      << ": no place of that name; the places of names near it\n";
     }
 
     const bool Tsv = Format == TFormat::Tsv;

@@ -42,6 +42,12 @@ horizon::TObserver ObserverOf(const places::TPlace& Place)
     return {Place.Latitude, Place.Longitude, Place.Height};
 }
 
+day_details::TSkyPlace SkyPlaceOf(const places::TPlace& Place)
+{
+    return {Place.Origin == places::TPlaceOrigin::Coordinates ? std::string() : Place.Name, Place.Latitude,
+            Place.Longitude, Place.Height};
+}
+
 std::string PlaceText(const places::TPlace& Place)
 {
     if (Place.Origin == places::TPlaceOrigin::Coordinates)

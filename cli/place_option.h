@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/day_details.h"
 #include "astro/horizon.h"
 #include "cli/civil_time.h"
 #include "places/places.h"
@@ -22,6 +23,10 @@ places::TPlace CommandPlace(const std::optional<std::string>& Argument);
 TTimeScale PlaceScale(const std::optional<std::string>& Zone, const places::TPlace& Place, bool AllowDynamical);
 
 horizon::TObserver ObserverOf(const places::TPlace& Place);
+
+// The place as the window's texts name it (day_details: "в Москве"; no name for typed
+// coordinates, "в месте наблюдения").
+day_details::TSkyPlace SkyPlaceOf(const places::TPlace& Place);
 
 // "Москва, Россия (55.7558, 37.6178)", "55.7558, 37.6173 (150 m)": the place as `day`
 // names it.

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/core/view_choice.h"
+#include "cli/place_option.h"
 #include "cli/quote.h"
 
 #ifndef LUNACAL_RENDER_RELATIVE
@@ -27,7 +29,7 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
 {
     RenderRequest Request;
     std::optional<CalendarDate> Date;
-    std::optional<std::string> Output;
+    std::optional<std::string> Output, Place;
     bool DayGiven = false, Today = false;
     for (std::size_t i = 0; i < Args.size(); ++i) {
         const std::string& Arg = Args[i];
@@ -43,6 +45,14 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
             Output = Args[++i];
             if (Output->empty())
                 throw UsageError("empty file name after " + Arg);
+        } else if (Arg == "--place" || Arg.rfind("--place=", 0) == 0) {
+            if (Place)
+                throw UsageError("option --place given twice");
+            if (Arg == "--place" && i + 1 == Args.size())
+                throw UsageError("missing value after --place");
+            Place = Arg == "--place" ? Args[++i] : Arg.substr(8);
+            if (Place->empty())
+                throw UsageError("empty value after --place");
         } else if (Arg == "--today") {
             if (Today)
                 throw UsageError("option --today given twice");
@@ -61,6 +71,9 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
     if (!Output)
         throw UsageError("missing option: -o FILE");
     ImageFormatOf(*Output);
+    if (Place)
+        Request.Southern = view_choice::SouthernView(view_choice::TViewChoice::FromPlace,
+                                                     static_cast<double>(ObserverOf(CommandPlace(Place)).Latitude));
     Request.Date = *Date;
     Request.Output = *Output;
     if (Today && DayGiven) {
@@ -76,12 +89,15 @@ RenderRequest ParseRenderArguments(std::span<const std::string> Args)
 
 std::string_view RenderUsage()
 {
-    return "Usage: lunacal-cli render YYYY-MM[-DD] -o FILE [--today]\n\n"
+    return "Usage: lunacal-cli render YYYY-MM[-DD] -o FILE [--today] [--place PLACE]\n\n"
            "The month page as the window draws it, 865 x 581 pixels with its phase pictures.\n"
            "A day given picks its month, as the window's date picker does, and is marked\n"
            "only with --today.\n\n"
            "  --today            the window's marker of today around the day given, or with a\n"
            "                     month alone around today's date where it is in that month.\n"
+           "  --place PLACE      the pictures as the window shows them for the place, as seen\n"
+           "                     from there: each turned by 180 degrees south of the equator\n"
+           "                     (a city's name or LAT,LON[,HEIGHT]).\n"
            "  -o, --output FILE  the image; its format by the extension: .png, .jpg or .jpeg,\n"
            "                     .bmp, .webp (where Qt has a WebP writer); no extension\n"
            "                     (/dev/null, a FIFO) is PNG; '-' is standard output (PNG).\n"

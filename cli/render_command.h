@@ -22,9 +22,13 @@ struct RenderRequest {
     // or with a month alone today's date where it falls in that month); 0 for none.
     int MarkedDay = 0;
     std::string Output;   // the file, taken as the bytes given; "-" is standard output
+    // --place: the pictures as the window shows them there, as seen from the place
+    // (app/core/view_choice.h): turned by 180 degrees south of the equator.
+    bool Southern = false;
 };
 
-// render YYYY-MM[-DD] -o FILE [--today] (options in any order). Throws UsageError.
+// render YYYY-MM[-DD] -o FILE [--today] [--place PLACE] (options in any order). Throws
+// UsageError.
 RenderRequest ParseRenderArguments(std::span<const std::string> Args);
 
 // render's own --help.
@@ -40,8 +44,8 @@ std::string ImageFormatOf(std::string_view Output);
 // sent SIGTERM when this process ends, and leaves the target as it was.
 int RunRender(std::span<const std::string> Args);
 
-// Runs lunacal-render with Args (render's arguments, or "chart" and chart's), as
-// RunRender does: its exit code and messages are the command's.
+// Runs lunacal-render with Args (render's, or "moon" and moon's, or "chart" and
+// chart's), whose exit code and messages become the command's, as above.
 int RunDrawingHelper(std::span<const std::string> Args);
 
 }  // namespace cli

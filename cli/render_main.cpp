@@ -1,6 +1,9 @@
-// lunacal-render: the drawing helper of `lunacal-cli render`, which runs it with the
-// command's own arguments. It draws the month page with the window's page code on Qt's
-// offscreen platform, encodes it in memory and writes it with cli::WriteOutputFile.
+// lunacal-render: the drawing helper of `lunacal-cli render`, `lunacal-cli moon` and
+// `lunacal-cli chart`, which run it with the command's own arguments (moon's after the
+// word "moon", chart's after "chart"). It draws the month page with the window's page
+// code on Qt's offscreen platform, the Moon's disc with picture/moon_disc, or the chart
+// of a night as the day view draws it, encodes it in memory and writes it with
+// cli::WriteOutputFile.
 // Messages and exit codes are lunacal-cli's: 0 written, 1 the work failed, 2 bad usage.
 //
 // It depends on nothing of the machine's graphical setup: the platform is always
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -31,15 +35,18 @@
 #include <vector>
 
 #include "app/core/page_geometry.h"
+#include "app/core/window_core.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
 #include "app/night_chart_picture.h"
 #include "app/night_chart_qt.h"
 #include "cli/args.h"
 #include "cli/chart_command.h"
+#include "cli/moon_command.h"
 #include "cli/output_file.h"
 #include "cli/quote.h"
 #include "cli/render_command.h"
+#include "picture/moon_disc.h"
 
 namespace {
 
@@ -109,7 +116,7 @@ QImage LoadSheet()
     return Sheet;
 }
 
-QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay)
+QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay, bool Southern)
 {
     if (vcl::qt::PageFontFamily().isEmpty()) {
         if (QImage(PageWidth, PageHeight, QImage::Format_RGB32).isNull())
@@ -117,6 +124,9 @@ QImage RenderPage(const cli::CalendarDate& Date, int MarkedDay)
         throw std::runtime_error("cannot load the page's font compiled into the program");
     }
     QImage Sheet = LoadSheet();
+    if (Southern)
+        window_core::TurnSheetPictures(reinterpret_cast<std::uint32_t*>(Sheet.bits()), Sheet.width(), Sheet.height(),
+                                       Sheet.bytesPerLine() / 4);
     QImage Page(PageWidth, PageHeight, QImage::Format_RGB32);
     if (Page.isNull())
         throw std::bad_alloc();
@@ -145,7 +155,7 @@ QByteArray Encode(const QImage& Page, const std::string& Format)
     if (Format == "jpg" || Format == "webp")
         Writer.setQuality(90);
     if (!Writer.write(Page)) {
-        if (Writer.error() == QImageWriter::UnknownError && QImage(PageWidth, PageHeight, QImage::Format_RGB32).isNull())
+        if (Writer.error() == QImageWriter::UnknownError && QImage(Page.size(), QImage::Format_RGB32).isNull())
             throw std::bad_alloc();
         throw std::runtime_error("cannot encode the page as " + Format + ": " + Writer.errorString().toStdString());
     }
@@ -160,42 +170,70 @@ QImage RenderChart(const night_chart_picture::TPicture& Picture)
     return night_chart_qt::ChartImage(Picture);
 }
 
-// Qt's offscreen platform, away from the desktop (IsolateFromTheDesktop), for one
-// drawing; made once the arguments are known to be good.
-std::unique_ptr<QGuiApplication> OffscreenApplication()
+// The Moon's disc as moon_disc draws it; in a format without alpha (JPEG, BMP) over
+// black, the night sky.
+QImage RenderMoon(const cli::TMoonRequest& Request, const std::string& Format)
+{
+    const moon_disc::TImage Disc =
+        moon_disc::Render(moon_disc::AppearanceAt(Request.Instant, Request.Observer), Request.Size);
+    QImage Image(Disc.Width, Disc.Height, QImage::Format_ARGB32);
+    if (Image.isNull())
+        throw std::bad_alloc();
+    const bool Alpha = Format == "png" || Format == "webp";
+    for (int y = 0; y < Disc.Height; ++y) {
+        auto* Row = reinterpret_cast<std::uint32_t*>(Image.scanLine(y));
+        for (int x = 0; x < Disc.Width; ++x) {
+            const std::uint32_t Pixel = Disc.Pixels[static_cast<std::size_t>(y) * Disc.Width + x];
+            Row[x] = Alpha ? Pixel : 0xFF000000u | vcl::BlendOver(0, Pixel);
+        }
+    }
+    return Alpha ? Image : Image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Qt on its offscreen platform, the picture Draw makes in Format (the format of Output),
+// and the file written whole.
+int DrawAndWrite(const std::string& Output, const std::string& Format,
+                 const std::function<QImage(const std::string& Format)>& Draw)
 {
     IsolateFromTheDesktop();
     qInstallMessageHandler(QtMessage);
     static int Argc = 3;
     static char Name[] = "lunacal-render", Platform[] = "-platform", Offscreen[] = "offscreen";
     static char* Argv[] = {Name, Platform, Offscreen, nullptr};
-    return std::make_unique<QGuiApplication>(Argc, Argv);
+    const QGuiApplication Application(Argc, Argv);
+    const QByteArray Bytes = Encode(Draw(Format), Format);
+    cli::WriteOutputFile(Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+    return cli::ExitOk;
 }
 
 int Run(int argc, char** argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "chart") {
-        const std::vector<std::string> Args(argv + 2, argv + argc);
-        const cli::ChartRequest Request = cli::ParseChartArguments(Args);
+    const std::vector<std::string> Args(argv + 1, argv + argc);
+    if (!Args.empty() && Args[0] == "moon") {
+        const cli::TMoonRequest Request =
+            cli::ParseMoonArguments(std::vector<std::string>(Args.begin() + 1, Args.end()), false);
+        if (Request.Help) {
+            std::cout << cli::MoonUsage() << std::flush;
+            return cli::ExitOk;
+        }
+        return DrawAndWrite(Request.Output, cli::ImageFormatOf(Request.Output),
+                            [&](const std::string& Format) { return RenderMoon(Request, Format); });
+    }
+    if (!Args.empty() && Args[0] == "chart") {
+        const cli::ChartRequest Request =
+            cli::ParseChartArguments(std::vector<std::string>(Args.begin() + 1, Args.end()));
         const std::string Format = cli::ChartFormatOf(*Request.Output);
         const cli::ChartWork Work = cli::MakeChart(Request);
-        const auto Application = OffscreenApplication();
-        const QByteArray Bytes = Encode(RenderChart(Work.Picture), Format);
-        cli::WriteOutputFile(*Request.Output,
-                             std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
-        return cli::ExitOk;
+        return DrawAndWrite(*Request.Output, Format, [&](const std::string&) { return RenderChart(Work.Picture); });
     }
-    const std::vector<std::string> Args(argv + 1, argv + argc);
     const cli::RenderRequest Request = cli::ParseRenderArguments(Args);
     if (Request.Help) {
         std::cout << cli::RenderUsage() << std::flush;
         return cli::ExitOk;
     }
-    const std::string Format = cli::ImageFormatOf(Request.Output);
-    const auto Application = OffscreenApplication();
-    const QByteArray Bytes = Encode(RenderPage(Request.Date, Request.MarkedDay), Format);
-    cli::WriteOutputFile(Request.Output, std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
-    return cli::ExitOk;
+    return DrawAndWrite(Request.Output, cli::ImageFormatOf(Request.Output), [&](const std::string&) {
+        return RenderPage(Request.Date, Request.MarkedDay, Request.Southern);
+    });
 }
 
 }  // namespace

@@ -156,22 +156,26 @@ int RunRiseset(std::span<const std::string> Args)
             const TField DateField{DateText(Date), true};
             if (OutputOnTerminal)
                 Progress.Hide();
-            // A day without a rise, a transit or a set says so first, in CSV and JSON.
-            if (Format != TFormat::Tsv) {
-                if (Bodies.Moon)
-                    for (const TMissing& Each : Missing)
-                        if (!Day.Has(Each.Kind)) {
-                            const std::string_view Sky = SkyKey(Day);
-                            Table.Row({NullField(Format), {std::string(Each.Key), true}, {std::string(Each.Name), true},
-                                       NullField(Format), NullField(Format), DateField,
-                                       Sky.empty() ? NullField(Format) : TField{std::string(Sky), true}});
-                        }
-                if (Bodies.Sun)
-                    for (const TSunMissing& Each : SunMissing(Day.Sun))
-                        Table.Row({NullField(Format), {std::string(Each.Key), true}, {std::string(Each.Name), true},
-                                   NullField(Format), NullField(Format), DateField,
-                                   Each.Sky.empty() ? NullField(Format) : TField{std::string(Each.Sky), true}});
-            }
+            // A day without a rise, a transit or a set says so first. In TSV the record's
+            // first field is the civil date (no time: never taken for an instant), and a
+            // sixth field the sky (up-all-day, polar-night, ...) where there is one.
+            const auto MissingRow = [&](std::string_view Key, std::string_view Name, std::string_view Sky) {
+                if (Format == TFormat::Tsv) {
+                    std::cout << DateField.Text << "\t" << Key << "\t" << Name << "\t\t"
+                              << (Sky.empty() ? "" : "\t") << Sky << "\n";
+                    return;
+                }
+                Table.Row({NullField(Format), {std::string(Key), true}, {std::string(Name), true}, NullField(Format),
+                           NullField(Format), DateField,
+                           Sky.empty() ? NullField(Format) : TField{std::string(Sky), true}});
+            };
+            if (Bodies.Moon)
+                for (const TMissing& Each : Missing)
+                    if (!Day.Has(Each.Kind))
+                        MissingRow(Each.Key, Each.Name, SkyKey(Day));
+            if (Bodies.Sun)
+                for (const TSunMissing& Each : SunMissing(Day.Sun))
+                    MissingRow(Each.Key, Each.Name, Each.Sky);
             // The Moon's and the Sun's events of the day merged by their instants.
             std::size_t m = 0, n = 0;
             while (m < Day.Horizon.size() || n < Day.Sun.Events.size()) {

@@ -26,7 +26,7 @@ std::string CsvField(std::string_view Text)
 
 }  // namespace
 
-TFormat ParseFormat(const std::optional<std::string>& Name)
+TFormat ParseFormat(const std::optional<std::string>& Name, std::string_view Expected)
 {
     if (!Name || *Name == "tsv")
         return TFormat::Tsv;
@@ -34,7 +34,7 @@ TFormat ParseFormat(const std::optional<std::string>& Name)
         return TFormat::Csv;
     if (*Name == "json")
         return TFormat::Json;
-    throw UsageError("bad format " + QuoteArgument(*Name) + ": expected tsv, csv or json");
+    throw UsageError("bad format " + QuoteArgument(*Name) + ": expected " + std::string(Expected));
 }
 
 std::string JsonString(std::string_view Text)

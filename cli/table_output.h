@@ -12,8 +12,9 @@ namespace cli {
 
 enum class TFormat { Tsv, Csv, Json };
 
-// --format tsv|csv|json; none: TSV. Throws a UsageError for any other.
-TFormat ParseFormat(const std::optional<std::string>& Name);
+// --format tsv|csv|json; none: TSV. Throws a UsageError for any other, naming what the
+// command takes (Expected).
+TFormat ParseFormat(const std::optional<std::string>& Name, std::string_view Expected = "tsv, csv or json");
 
 struct TField {
     std::string Text;

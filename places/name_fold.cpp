@@ -305,3 +305,40 @@ std::optional<std::string> GermanSpelling(std::string_view Text)
 }
 
 }  // namespace places
+
+namespace places {
+
+std::string RomanizedRussian(std::string_view Text, bool InitialYe)
+{
+    // BGN/PCGN 1947 for Russian, the apostrophes of ъ and ь left out (as the folding drops
+    // them), ё as e.
+    static const char* const Letters[] = {"a", "b", "v", "g", "d", "e", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p",
+                                          "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "", "y", "", "e", "yu", "ya"};
+    const auto IsVowelOrSign = [](char32_t c) {
+        return std::u32string_view(U"аеёиоуыэюяйъь").find(c) != std::u32string_view::npos;
+    };
+    std::string Out;
+    char32_t Before = 0;
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        char32_t c = NextCodePoint(Text, i);
+        if (c >= 0x410 && c <= 0x42F)
+            c += 0x20;
+        else if (c == 0x401)
+            c = 0x451;
+        if ((c == U'е' || c == U'ё') && InitialYe && (Before == 0 || IsVowelOrSign(Before) || IsSeparator(Before)))
+            Out += "ye";
+        else if (c >= 0x430 && c <= 0x44F)
+            Out += Letters[c - 0x430];
+        else if (c == 0x451)
+            Out += "e";
+        else if (c < 0x80)
+            Out += static_cast<char>(c);
+        else if (c != 0xFFFF)
+            Out += Utf8(std::u16string(1, static_cast<char16_t>(c)));
+        Before = c;
+    }
+    return Out;
+}
+
+}  // namespace places

@@ -44,4 +44,10 @@ std::string Utf8(std::u16string_view Key);
 // nothing for a text without them.
 std::optional<std::string> GermanSpelling(std::string_view Text);
 
+// Russian text read aloud in Latin letters (BGN/PCGN, without the apostrophes of ъ and ь):
+// "Шерегеш" -> "Sheregesh"-like lowercase "sheregesh"; е and ё are "ye" at a word's start
+// and after a vowel or a sign where InitialYe ("Екатеринбург": "yekaterinburg"), else "e".
+// Other characters are kept.
+std::string RomanizedRussian(std::string_view Text, bool InitialYe);
+
 }  // namespace places

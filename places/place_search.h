@@ -1,11 +1,9 @@
 // places on Linux: a place by name with the system's country first, the system zone's
 // place, and the --place argument of the command line. The search itself is
-// places/city_search.h, the compiled-in cities (every build has them); libgeonames is
-// not loaded at run time.
+// places/city_search.h, the compiled-in index of places (every build has it).
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +12,6 @@
 #include "places/places.h"
 
 namespace places {
-
-// The Debian package whose cities and names the table of cities is made from (at build
-// time; nothing loads it at run time).
-inline constexpr std::string_view SearchPackage = "libgeonames0";
-
-// The search by name is not available. Kept for the callers that handle it: this
-// build's search (the compiled-in table) never throws it.
-class TSearchUnavailable : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // SearchPlaces(Query, DefaultSearchLimit, the system zone's country) of
 // places/city_search.h: at most 20 places whose names match Query, best first. Throws
@@ -36,15 +23,24 @@ std::vector<TPlace> SearchPlaces(std::string_view Query);
 // principal location from the compiled-in table, Moscow where the zone has none (UTC).
 TPlace SystemPlace();
 
-// The place a --place argument names: coordinates where it looks like coordinates
-// (LooksLikeCoordinates; then they must parse), else the best match of a search by name;
-// no argument: SystemPlace(). Throws TPlaceError for bad coordinates, an empty name or a
-// name nothing matches.
+// How many suggestions an error lists for a name only near matches give.
+inline constexpr std::size_t SuggestionCount = 5;
+
+// The place a --place argument names, never a silent guess: coordinates where it looks
+// like coordinates (LooksLikeCoordinates; then they must parse), else the best match of
+// a search by name (an exact name, or a name's beginning: Novosib); where only near
+// matches are found (NearestPlaces), the one close candidate, marked NearMatch (the
+// caller says which place it took); no argument: SystemPlace(). Throws TPlaceError for
+// bad coordinates, an empty name, several close candidates («did you mean ...?», the
+// first SuggestionCount) or a name nothing matches (saying coordinates work too).
 TPlace PlaceFromArgument(const std::optional<std::string>& Argument);
 
 // Every place a `place QUERY` lists: the one place of coordinates, or every match of the
-// name, best first (the first is PlaceFromArgument's). Throws as PlaceFromArgument does,
-// a name nothing matches included.
+// name, best first (near matches marked NearMatch). Throws TPlaceError for bad
+// coordinates, an empty name or one nothing matches.
 std::vector<TPlace> PlacesFromArgument(std::string_view Argument);
+
+// "Тикси (Якутия, Россия)": a place as an error or a note names it.
+std::string DescribePlace(const TPlace& Place);
 
 }  // namespace places

@@ -1,6 +1,7 @@
 #include "places/places.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@ namespace {
 
 // A number as the Russian reasons show it: the decimal comma, the minus sign.
 std::string ShownRussian(rtl::Extended Value);
+std::string RussianDigits(std::string_view English);
 
 std::string Shown(rtl::Extended Value)
 {
@@ -33,12 +35,17 @@ std::string Shown(rtl::Extended Value)
     return Text;
 }
 
-std::string ShownRussian(rtl::Extended Value)
+std::string RussianDigits(std::string_view English)
 {
-    std::string English = Shown(Value), Text;
+    std::string Text;
     for (const char c : English)
         Text += c == '.' ? std::string(",") : c == '-' ? std::string("−") : std::string(1, c);
     return Text;
+}
+
+std::string ShownRussian(rtl::Extended Value)
+{
+    return RussianDigits(Shown(Value));
 }
 
 // The reader of typed coordinates: a cursor over the text.
@@ -76,7 +83,10 @@ public:
 
     // An unsigned decimal number, digits[.digits] or .digits: the long double nearest to
     // it (the digits as an exact integer divided once by an exact power of ten, so at most
-    // 18 significant digits); nullopt with the cursor unmoved where none begins.
+    // 18 significant digits); nullopt with the cursor unmoved where none begins. An
+    // exponent (1e308, 5.5E-1) right after the digits, itself followed by the end, a
+    // blank, a comma or a semicolon, is the number's: 1e308 is a number out of any
+    // range, not 1 E 308 (an "e" followed by anything else is the hemisphere East).
     struct TNumber {
         rtl::Extended Value;
         bool Whole;
@@ -112,10 +122,47 @@ public:
         rtl::Extended Scale = 1;
         for (int i = 0; i < Decimals; ++i)
             Scale *= 10;  // exact: 10^27 = 2^27 * 5^27, and 5^27 < 2^64
-        return TNumber{static_cast<rtl::Extended>(Digits) / Scale, Whole};
+        rtl::Extended Value = static_cast<rtl::Extended>(Digits) / Scale;
+        if (const std::optional<int> Exponent = TakeExponent()) {
+            Value *= std::pow(10.0L, static_cast<rtl::Extended>(*Exponent));
+            Whole = false;
+        }
+        return TNumber{Value, Whole};
+    }
+
+    // The slice of the text from From to the cursor, without blanks at its ends.
+    std::string_view Since(std::size_t From) const
+    {
+        std::string_view Slice = FText.substr(From, FPos - From);
+        while (!Slice.empty() && (Slice.front() == ' ' || Slice.front() == '\t'))
+            Slice.remove_prefix(1);
+        while (!Slice.empty() && (Slice.back() == ' ' || Slice.back() == '\t'))
+            Slice.remove_suffix(1);
+        return Slice;
     }
 
 private:
+    // e[+-]digits where the number's exponent stands (see Number); its value, at most
+    // 99999 in size (past any range either way), the cursor past it; else unmoved.
+    std::optional<int> TakeExponent()
+    {
+        std::size_t At = FPos;
+        if (At >= FText.size() || (FText[At] != 'e' && FText[At] != 'E'))
+            return std::nullopt;
+        ++At;
+        const bool Negative = At < FText.size() && FText[At] == '-';
+        if (At < FText.size() && (FText[At] == '-' || FText[At] == '+'))
+            ++At;
+        const std::size_t First = At;
+        int Exponent = 0;
+        for (; At < FText.size() && FText[At] >= '0' && FText[At] <= '9'; ++At)
+            Exponent = std::min(Exponent * 10 + (FText[At] - '0'), 99999);
+        if (At == First || (At < FText.size() && std::string_view(" \t,;").find(FText[At]) == std::string_view::npos))
+            return std::nullopt;
+        FPos = At;
+        return Negative ? -Exponent : Exponent;
+    }
+
     std::string_view FText;
     std::size_t FPos = 0;
 };
@@ -140,6 +187,7 @@ struct TComponent {
     rtl::Extended Degrees;  // unsigned
     bool Negative;
     THemisphere Hemisphere;
+    std::string_view Text;  // as typed: what a refusal of its value shows
 };
 
 // A hemisphere's letter: N, S, E, W (either case), or Russian с., ю., в., з. (either
@@ -176,10 +224,9 @@ THemisphere TakeHemisphere(TReader& Reader)
     return THemisphere::None;
 }
 
-// One coordinate: [sign] DEG[°] [MIN′ [SEC″]] [hemisphere], or a plain signed number.
-TComponent ReadComponent(TReader& Reader, const char* Which)
+// ReadComponent's parts, from the hemisphere before the number to the one after it.
+void ReadParts(TReader& Reader, const char* Which, TComponent& Result)
 {
-    TComponent Result{0, false, THemisphere::None};
     // A hemisphere before the number (N55.7558, E 37.6173).
     const std::size_t Start = Reader.Position();
     const THemisphere Before = TakeHemisphere(Reader);
@@ -232,7 +279,7 @@ TComponent ReadComponent(TReader& Reader, const char* Which)
         if (Signed)
             Refuse(TCoordinatesProblem::Hemispheres, std::string("malformed ") + Which + ": a sign and a hemisphere both",
                    "Знак и полушарие сразу: дайте одно из двух.");
-        return Result;
+        return;
     }
     const std::size_t AfterNumber = Reader.Position();
     Reader.SkipSpaces();
@@ -242,6 +289,15 @@ TComponent ReadComponent(TReader& Reader, const char* Which)
     else if (Signed)
         Refuse(TCoordinatesProblem::Hemispheres, std::string("malformed ") + Which + ": a sign and a hemisphere both",
                "Знак и полушарие сразу: дайте одно из двух.");
+}
+
+// One coordinate: [sign] DEG[°] [MIN′ [SEC″]] [hemisphere], or a plain signed number.
+TComponent ReadComponent(TReader& Reader, const char* Which)
+{
+    TComponent Result{0, false, THemisphere::None, {}};
+    const std::size_t Start = Reader.Position();
+    ReadParts(Reader, Which, Result);
+    Result.Text = Reader.Since(Start);
     return Result;
 }
 
@@ -370,8 +426,10 @@ TPlace ParseCoordinates(std::string_view Typed)
     const TComponent Second = ReadComponent(Reader, "longitude");
 
     std::optional<rtl::Extended> Height;
+    std::string_view HeightText;
     const std::size_t AfterSecond = Reader.Position();
     if (ReadSeparator(Reader, Comma) && !Reader.AtEnd()) {
+        const std::size_t HeightStart = Reader.Position();
         bool Negative = false;
         if (Reader.Take("-") || Reader.Take("−"))
             Negative = true;
@@ -382,6 +440,7 @@ TPlace ParseCoordinates(std::string_view Typed)
             RefuseMalformed("malformed coordinates: unexpected text at byte " + std::to_string(Reader.Position() + 1) +
                             " (expected a height in metres after the longitude)");
         Height = Negative ? -Metres->Value : Metres->Value;
+        HeightText = Reader.Since(HeightStart);
         Reader.SkipSpaces();
         if (!Reader.Take("m"))
             Reader.Take("м");
@@ -417,15 +476,19 @@ TPlace ParseCoordinates(std::string_view Typed)
     Place.Latitude = Signed(*Latitude);
     Place.Longitude = Signed(*Longitude);
     Place.Height = Height.value_or(0);
+    // A value out of its range is shown as it was typed (its decimal comma a point, and
+    // a comma and a minus sign in Russian): 90.00000000001 rounded for the message
+    // would read as 90, which is inside.
+    const std::string LatitudeText(Latitude->Text), LongitudeText(Longitude->Text), HeightTyped(HeightText);
     if (!(Place.Latitude >= -90 && Place.Latitude <= 90))
-        Refuse(TCoordinatesProblem::Latitude, "the latitude " + Shown(Place.Latitude) + " is outside -90..90",
-               "Широта " + ShownRussian(Place.Latitude) + " вне пределов от −90 до 90.");
+        Refuse(TCoordinatesProblem::Latitude, "the latitude " + LatitudeText + " is outside -90..90",
+               "Широта " + RussianDigits(LatitudeText) + " вне пределов от −90 до 90.");
     if (!(Place.Longitude >= -180 && Place.Longitude <= 180))
-        Refuse(TCoordinatesProblem::Longitude, "the longitude " + Shown(Place.Longitude) + " is outside -180..180",
-               "Долгота " + ShownRussian(Place.Longitude) + " вне пределов от −180 до 180.");
+        Refuse(TCoordinatesProblem::Longitude, "the longitude " + LongitudeText + " is outside -180..180",
+               "Долгота " + RussianDigits(LongitudeText) + " вне пределов от −180 до 180.");
     if (!(Place.Height >= MinHeight && Place.Height <= MaxHeight))
-        Refuse(TCoordinatesProblem::Height, "the height " + Shown(Place.Height) + " m is outside -500..9000 m",
-               "Высота " + ShownRussian(Place.Height) + " м вне пределов от −500 до 9000 м.");
+        Refuse(TCoordinatesProblem::Height, "the height " + HeightTyped + " m is outside -500..9000 m",
+               "Высота " + RussianDigits(HeightTyped) + " м вне пределов от −500 до 9000 м.");
     // -0 as 0: no "-0.0000" in what is shown.
     if (Place.Latitude == 0)
         Place.Latitude = 0;

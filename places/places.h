@@ -7,7 +7,8 @@
 //   the links), named by CLDR's exemplar city in Russian; a table generated at build
 //   time (tools/generate_places.cmake), so the Windows program has it too;
 // - by coordinates typed: "55.7558,37.6173[,150]" or "55°45′21″N 37°37′04″E";
-// - by name: places/place_search.h (libgeonames, on Linux).
+// - by name: places/city_search.h (the compiled-in index of GeoNames' places, every
+//   build) and places/place_search.h (the --place argument, on Linux).
 // Toolkit-free, no time-zone library: it builds in every build, the Windows cross builds
 // included.
 #pragma once
@@ -27,7 +28,7 @@ namespace places {
 enum class TPlaceOrigin {
     ZoneDefault,  // the principal location of a time zone (the compiled-in table)
     Coordinates,  // coordinates typed
-    NameSearch,   // a search by name (libgeonames)
+    NameSearch,   // a search by name (places/city_search.h)
 };
 
 struct TPlace {
@@ -42,6 +43,7 @@ struct TPlace {
     std::uint32_t Population = 0; // where known (a search by name), else 0
     TPlaceOrigin Origin = TPlaceOrigin::Coordinates;
     std::string Source;           // where it came from, in words (which zone, which table)
+    bool NearMatch = false;       // found by a name within a small edit distance of the one asked for
 };
 
 // A place asked for that does not exist: coordinates out of range or malformed, an empty

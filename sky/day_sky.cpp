@@ -532,8 +532,16 @@ TSkyNow SkyAt(TDateTime Instant, const horizon::TObserver& Observer, const times
     const TDateTime Civil = timescale::UniversalToCivil(timescale::DynamicalToUniversal(Instant), Zone);
     const TCivilDate Date = DateOf(std::floor(Civil));
     const timescale::TDaySpan Day = timescale::CivilDaySpan(Date.Year, Date.Month, Date.Day, Zone);
-    Now.Phase = events::DayPhaseName(Day, events::PrincipalPhases(std::max(events::FirstInstant, Day.Begin - 10.0),
-                                                                  std::min(events::LastInstant, Day.End + 10.0)));
+    const std::vector<events::TMoonEvent> DayPhases = events::PrincipalPhases(
+        std::max(events::FirstInstant, Day.Begin - 10.0), std::min(events::LastInstant, Day.End + 10.0));
+    Now.Phase = events::DayPhaseName(Day, DayPhases);
+    // The next principal phase, from the same phases: they reach 10 days past the
+    // civil day, so past the instant too.
+    for (const events::TMoonEvent& Phase : DayPhases)
+        if (Phase.Instant > Instant && Phase.Instant < Instant + 10.0) {
+            Now.NextPhase = Phase;
+            break;
+        }
     Now.LunarDay = horizon::LunarDayAt(Instant, Observer);
     // The next rise and set: two days at a time on horizon's grid, up to a lunation.
     for (TDateTime From = Instant; From < Instant + 30.0 && !(Now.NextMoonrise && Now.NextMoonset); From += 2.0)
@@ -545,13 +553,9 @@ TSkyNow SkyAt(TDateTime Instant, const horizon::TObserver& Observer, const times
             if (Event.Kind == THorizonEventKind::Moonset && !Now.NextMoonset)
                 Now.NextMoonset = Event;
         }
-    for (const events::TMoonEvent& Phase : events::PrincipalPhases(Instant, Instant + 10.0))
-        if (Phase.Instant > Instant) {
-            Now.NextPhase = Phase;
-            break;
-        }
     Now.Sun = sun_horizon::SunTopocentric(Instant, Observer);
     Now.SunState = sun_horizon::SunStateAt(Instant, Observer);
+    Now.Orientation = moon_orientation::OrientationFrom(Now.Moon, Now.Sun, Observer, Instant);
     return Now;
 }
 

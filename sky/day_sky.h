@@ -49,6 +49,7 @@
 #include "astro/eclipses.h"
 #include "astro/events.h"
 #include "astro/horizon.h"
+#include "astro/moon_orientation.h"
 #include "astro/sun_horizon.h"
 #include "astro/timescale.h"
 #include "astro/zodiac.h"
@@ -251,8 +252,10 @@ private:
 // refraction, horizon::MoonIsUp), its lit fraction and age, the phase name of the civil
 // day of Zone the instant falls on (the rule above), the lunar day in force, the next
 // moonrise and moonset after the instant (within a lunation; none near the poles where
-// there is none), the next principal phase, and the Sun's altitude, azimuth and state
-// (day, a twilight, night). Raises rtl::EConvertError for an instant outside
+// there is none), the next principal phase, the Sun's altitude, azimuth and state (day,
+// a twilight, night), and how the Moon's disc is turned (astro/moon_orientation: the
+// bright limb's position angle chi from the topocentric Moon and Sun, the parallactic
+// angle q, the geocentric libration and the axis's position angle P). Raises rtl::EConvertError for an instant outside
 // events::FirstInstant..events::LastInstant less a lunation, or a bad observer.
 struct TSkyNow {
     TDateTime Instant;
@@ -266,6 +269,7 @@ struct TSkyNow {
     events::TMoonEvent NextPhase;
     sun_horizon::TTopocentricSun Sun;
     sun_horizon::TSunState SunState;
+    moon_orientation::TMoonOrientation Orientation;
 };
 TSkyNow SkyAt(TDateTime Instant, const horizon::TObserver& Observer, const timescale::TZoneOffsets& Zone);
 

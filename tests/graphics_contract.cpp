@@ -279,6 +279,37 @@ void Polylines()
     Canvas.Pen = vcl::TPen{};
 }
 
+// DrawImage: a 0xAARRGGBB picture composed over the canvas by its alpha, clipped.
+void Images()
+{
+    vcl::TBitmap Target;
+    Target.SetWidth(10);
+    Target.SetHeight(10);
+    Fill(Target, vcl::clRed);  // $000000FF: 0x00FF0000 as 0xRRGGBB
+    // 3 x 2: opaque blue, transparent, white at alpha 128; opaque green, black at 64,
+    // grey 0x336699 at 200.
+    const std::uint32_t Picture[] = {0xFF0000FFu, 0x00FFFFFFu, 0x80FFFFFFu, 0xFF00FF00u, 0x40000000u, 0xC8336699u};
+    Target.Canvas().DrawImage(8, 8, 3, 2, Picture);  // the last column falls outside
+    const auto Expect = [](std::uint32_t Rgb) {
+        return static_cast<vcl::TColor>((Rgb >> 16 & 0xFF) | (Rgb & 0xFF00) | (Rgb & 0xFF) << 16);
+    };
+    Check(PixelAt(Target, 8, 8) == Expect(0x0000FF), "DrawImage: an opaque pixel replaces the canvas's");
+    Check(PixelAt(Target, 9, 8) == vcl::clRed, "DrawImage: a transparent pixel leaves the canvas's");
+    Check(PixelAt(Target, 8, 9) == Expect(0x00FF00), "DrawImage: the second row");
+    Check(PixelAt(Target, 9, 9) == Expect(vcl::BlendOver(0xFF0000, 0x40000000u)) &&
+              vcl::BlendOver(0xFF0000, 0x40000000u) == 0xBF0000,
+          "DrawImage: alpha 64 of black over red");
+    Check(AllOf(Target, 0, 0, 10, 8, vcl::clRed) && AllOf(Target, 0, 8, 8, 10, vcl::clRed),
+          "DrawImage: nothing outside the picture");
+    Target.Canvas().DrawImage(-2, -1, 3, 2, Picture);  // only (2, 1) of it, 0xC8336699, at (0, 0)
+    Check(PixelAt(Target, 0, 0) == Expect(vcl::BlendOver(0xFF0000, 0xC8336699u)),
+          "DrawImage partly left of and above the canvas: the part inside");
+    Check(PixelAt(Target, 1, 0) == vcl::clRed, "DrawImage partly outside: nothing beside it");
+    Target.Canvas().DrawImage(0, 0, 0, 2, Picture);
+    Target.Canvas().DrawImage(0, 0, 3, 2, nullptr);
+    Check(AllOf(Target, 1, 0, 10, 8, vcl::clRed), "DrawImage of an empty picture: nothing");
+}
+
 void Texts()
 {
     vcl::TBitmap Bitmap;
@@ -325,6 +356,7 @@ int main(int argc, char** argv)
         Rectangles();
         Copies();
         Polylines();
+        Images();
         Texts();
     } catch (const std::exception& Error) {
         Check(false, std::string("an exception: ") + Error.what());

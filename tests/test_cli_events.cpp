@@ -5,17 +5,20 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <libical/ical.h>
 #include <sstream>
 
+#include "hang_guard.h"
 #include "run_program.h"
 #include "temp_folder.h"
 
@@ -51,7 +54,7 @@ TEST(CliEvents, PrintsEveryEventOfTheSpanExactly)
         // TT keeps a tenth of a second; UTC says Z.
         {{"events", "2026-12-24", "--tz", "TT"},
          "2026-12-24T01:29:32.8 TT\tfull\tПолнолуние (суперлуние)\t356740\n"
-         "2026-12-24T08:34:52.0 TT\tperigee\tПеригей\t356651\n"},
+         "2026-12-24T08:34:52.5 TT\tperigee\tПеригей\t356651\n"},
         {{"events", "2026-12-24", "--tz=UTC"},
          "2026-12-24T01:28Z\tfull\tПолнолуние (суперлуние)\t356740\n2026-12-24T08:34Z\tperigee\tПеригей\t356651\n"},
         // Minutes from local midnight at both ends of the world's offsets.
@@ -96,24 +99,24 @@ TEST(CliEvents, SpansFromAYearToADay)
 TEST(CliEvents, CsvAndJson)
 {
     // The instants to the second (the full moon of 2026-12-24 01:28:23 UT, which the
-    // TSV shows as 01:28, the perigee of 08:33:42 shown as 08:34); the columns of the
+    // TSV shows as 01:28, the perigee of 08:33:43 shown as 08:34); the columns of the
     // eclipses left empty for the other events, or left out with --only.
     const ProgramResult Csv = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv"});
     ASSERT_EQ(Csv.ExitCode, 0) << Csv.Err;
     EXPECT_EQ(Csv.Out,
               "instant,key,name,distance_km,illumination,type,magnitude,penumbral_magnitude,gamma,p1,u1,u2,u3,u4,p4\r\n"
               "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989,,,,,,,,,,\r\n"
-              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977,,,,,,,,,,\r\n");
+              "2026-12-24T08:33:43Z,perigee,Перигей,356651,0.9977,,,,,,,,,,\r\n");
     EXPECT_EQ(Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "csv", "--only", "phases,apsides"}).Out,
               "instant,key,name,distance_km,illumination\r\n"
               "2026-12-24T01:28:23Z,full,Полнолуние (суперлуние),356740,0.9989\r\n"
-              "2026-12-24T08:33:42Z,perigee,Перигей,356651,0.9977\r\n");
+              "2026-12-24T08:33:43Z,perigee,Перигей,356651,0.9977\r\n");
     const ProgramResult Json = Cli({"events", "2026-12-24", "--tz", "UTC", "--format", "json"});
     EXPECT_EQ(Json.Out,
               "[\n"
               "  {\"instant\": \"2026-12-24T01:28:23Z\", \"key\": \"full\", \"name\": \"Полнолуние (суперлуние)\", "
               "\"distance_km\": 356740, \"illumination\": 0.9989},\n"
-              "  {\"instant\": \"2026-12-24T08:33:42Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
+              "  {\"instant\": \"2026-12-24T08:33:43Z\", \"key\": \"perigee\", \"name\": \"Перигей\", "
               "\"distance_km\": 356651, \"illumination\": 0.9977}\n"
               "]\n");
     // In a zone, with its offset.
@@ -150,34 +153,34 @@ TEST(CliEvents, DayTellsItAll)
               "date:         2026-12-24 (Europe/Moscow)\n"
               "age:          15.278921479 days at 12:00 TT\n"
               "picture:      14\n"
-              "phase:        full (Полнолуние)\n"
+              "phase:        Полнолуние\n"
               "illuminated:  99.6 % at 12:00 TT, waning\n"
               "distance:     356672 km at 12:00 TT\n"
-              "sign:         Близнецы, from 00:58 Рак (at 12:00 TT cancer)\n"
-              "constellation: Телец, from 01:52 Близнецы (at 12:00 TT Gem)\n"
-              "event:        2026-12-24T04:28+03:00\tfull\tПолнолуние (суперлуние)\t356740\n"
-              "event:        2026-12-24T11:34+03:00\tperigee\tПеригей\t356651\n"
+              "sign:         Близнецы, from 00:58 Рак (Рак at 12:00 TT)\n"
+              "constellation: Телец, from 01:52 Близнецы (Близнецы at 12:00 TT)\n"
+              "event:        2026-12-24T04:28+03:00 Полнолуние (суперлуние), 356740 km\n"
+              "event:        2026-12-24T11:34+03:00 Перигей, 356651 km\n"
               "place:        55.7558, 37.6173\n"
-              "moonrise:     2026-12-24T15:53+03:00\tazimuth 37.9°\n"
-              "transit:      2026-12-24T00:18+03:00\taltitude 61.2°\n"
-              "moonset:      2026-12-24T09:55+03:00\tazimuth 323.3°\n"
+              "moonrise:     2026-12-24T15:53+03:00, azimuth 37.9°\n"
+              "transit:      2026-12-24T00:18+03:00, altitude 61.2°\n"
+              "moonset:      2026-12-24T09:55+03:00, azimuth 323.3°\n"
               "lunar day:    16 from 2026-12-23T14:33+03:00 to 2026-12-24T15:53+03:00\n"
               "lunar day:    17 from 2026-12-24T15:53+03:00 to 2026-12-25T17:32+03:00\n"
-              "sun:          2026-12-24T06:38+03:00\tastronomical-dawn\tНачало астрономических сумерек\tazimuth 105.4°\n"
-              "sun:          2026-12-24T07:23+03:00\tnautical-dawn\tНачало навигационных сумерек\tazimuth 114.2°\n"
-              "sun:          2026-12-24T08:12+03:00\tcivil-dawn\tНачало гражданских сумерек\tazimuth 123.8°\n"
-              "sun:          2026-12-24T08:59+03:00\tsunrise\tВосход Солнца\tazimuth 133.2°\n"
-              "sun:          2026-12-24T12:29+03:00\tnoon\tИстинный полдень\taltitude 10.8°\n"
-              "sun:          2026-12-24T15:59+03:00\tsunset\tЗаход Солнца\tazimuth 226.8°\n"
-              "sun:          2026-12-24T16:46+03:00\tcivil-dusk\tКонец гражданских сумерек\tazimuth 236.3°\n"
-              "sun:          2026-12-24T17:35+03:00\tnautical-dusk\tКонец навигационных сумерек\tazimuth 245.8°\n"
-              "sun:          2026-12-24T18:21+03:00\tastronomical-dusk\tКонец астрономических сумерек\tazimuth 254.6°\n"
-              "dark sky:     2026-12-24T18:21+03:00 to 2026-12-25T06:38+03:00, moonlit (99 % lit)\n");
+              "sun:          2026-12-24T06:38+03:00 Начало астрономических сумерек, azimuth 105.4°\n"
+              "sun:          2026-12-24T07:23+03:00 Начало навигационных сумерек, azimuth 114.2°\n"
+              "sun:          2026-12-24T08:12+03:00 Начало гражданских сумерек, azimuth 123.8°\n"
+              "sun:          2026-12-24T08:59+03:00 Восход Солнца, azimuth 133.2°\n"
+              "sun:          2026-12-24T12:29+03:00 Истинный полдень, altitude 10.8°\n"
+              "sun:          2026-12-24T15:59+03:00 Заход Солнца, azimuth 226.8°\n"
+              "sun:          2026-12-24T16:46+03:00 Конец гражданских сумерек, azimuth 236.3°\n"
+              "sun:          2026-12-24T17:35+03:00 Конец навигационных сумерек, azimuth 245.8°\n"
+              "sun:          2026-12-24T18:21+03:00 Конец астрономических сумерек, azimuth 254.6°\n"
+              "moonlit sky:  2026-12-24T18:21+03:00 to 2026-12-25T06:38+03:00, the Moon up (98.9 % lit)\n");
     // The age and picture are those `month` prints for the day.
     EXPECT_NE(Cli({"month", "2026-12"}).Out.find("2026-12-24\t15.278921479\t14\n"), std::string::npos);
     // An ordinary day between the phases.
     const ProgramResult Ordinary = Cli({"day", "2026-12-20", "--tz", "UTC"});
-    EXPECT_NE(Ordinary.Out.find("phase:        waxing-gibbous (Растущая Луна)\n"), std::string::npos) << Ordinary.Out;
+    EXPECT_NE(Ordinary.Out.find("phase:        Растущая Луна\n"), std::string::npos) << Ordinary.Out;
     EXPECT_EQ(Count(Ordinary.Out, "event:"), 0u);
 }
 
@@ -474,6 +477,30 @@ TEST(CliEvents, WithoutRoomForThreadsTheSameOutput)
     }
 }
 
+// With room for the threads but not for their arenas and their work (the Moon's signs
+// and constellations of a century under 200 MB of address space ran out of memory once
+// the threads had started): the threads are bounded by the address space and share one
+// arena, the same lines, exit code 0.
+TEST(CliEvents, WithoutRoomForTheThreadsWorkTheSameOutput)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    const std::vector<std::string> Args = {"events", "2000", "2100", "--only", "signs,constellations", "--tz", "UTC"};
+    const ProgramResult Free = Cli(Args);
+    ASSERT_EQ(Free.ExitCode, 0) << Free.Err;
+    for (const char* Limit : {"200000", "160000", "120000"}) {
+        SCOPED_TRACE(Limit);
+        std::vector<std::string> Limited = {"-c", std::string("ulimit -v ") + Limit + " && exec \"$0\" \"$@\"",
+                                            LUNACAL_CLI};
+        Limited.insert(Limited.end(), Args.begin(), Args.end());
+        const ProgramResult Run = RunProgram("/bin/sh", Limited);
+        EXPECT_EQ(Run.ExitCode, 0) << Run.Err;
+        EXPECT_EQ(Run.Err, "");
+        EXPECT_TRUE(Run.Out == Free.Out) << Run.Out.size() << " bytes against " << Free.Out.size();
+    }
+}
+
 // A reader that stops reading: the workers stop a few parts ahead, so memory stays
 // small however long the span; and every thread but the writing one has the fatal
 // signals blocked, so that SIGTERM is taken where the output is.
@@ -495,10 +522,27 @@ TEST(CliEvents, AStalledReaderHoldsTheWorkAndTheSignalsStayWithTheWriter)
         Value.erase(0, Value.find_first_not_of(" \t"));
         return Value.substr(0, Value.find_first_of(" \t"));
     };
-    // The pipe fills (64 kB), then the work waits on it.
-    sleep(3);
+    // The pipe fills (64 kB), then the work waits on it: every thread asleep, seen so
+    // a few times running. However loaded the machine, that comes; the deadline only
+    // ends a hang.
+    const auto AllAsleep = [&] {
+        for (const auto& Task : std::filesystem::directory_iterator(Proc + "/task")) {
+            const std::string Stat = ReadWholeFile(Task.path().string() + "/stat");
+            const std::size_t Close = Stat.rfind(')');
+            if (Close == std::string::npos || Close + 2 >= Stat.size() || Stat[Close + 2] != 'S')
+                return false;
+        }
+        return true;
+    };
+    const auto Deadline = std::chrono::steady_clock::now() + HangGuard;
+    for (int Quiet = 0; Quiet < 5 && std::chrono::steady_clock::now() < Deadline;) {
+        int Queued = 0;
+        const bool Full = ioctl(Pipe[0], FIONREAD, &Queued) == 0 && Queued >= fcntl(Pipe[0], F_GETPIPE_SZ) / 2;
+        Quiet = Full && AllAsleep() ? Quiet + 1 : 0;
+        usleep(100000);
+    }
     const long Early = std::stol("0" + Field(ReadWholeFile(Proc + "/status"), "VmRSS"));
-    sleep(2);
+    sleep(1);
     const std::string Status = ReadWholeFile(Proc + "/status");
     const long Late = std::stol("0" + Field(Status, "VmRSS"));
     const long Threads = std::stol("0" + Field(Status, "Threads"));
@@ -584,8 +628,19 @@ TEST(CliIcs, TimedEventsStartAtTheMinuteOfTheirTitle)
     ASSERT_EQ(Cli({"ics", "2026-12-24", "-o", Path, "--tz", "Europe/Moscow", "--timed"}).ExitCode, 0);
     EXPECT_EQ(PythonEvents(Path, "start.isoformat(), e['DESCRIPTION'], sep='|'"),
               std::vector<std::string>{"2026-12-24T01:28:00+00:00|Полнолуние (суперлуние): 2026-12-24T04:28+03:00 "
-                                       "(Europe/Moscow), 2026-12-24T01:28:23Z, 356740 km"});
+                                       "(Europe/Moscow), 2026-12-24T01:28:23Z, 356740 км"});
     std::remove(Path.c_str());
+    // An eclipse's description is all Russian, its magnitude with the decimal comma.
+    const std::string Eclipses = TempPath("eclipse-description.ics");
+    ASSERT_EQ(Cli({"ics", "2026-02-17", "2026-03-03", "-o", Eclipses, "--tz", "UTC", "--only", "eclipses"}).ExitCode, 0);
+    EXPECT_EQ(PythonEvents(Eclipses, "e['DESCRIPTION']"),
+              (std::vector<std::string>{
+                  "Кольцеобразное солнечное затмение: 2026-02-17T12:12Z (UTC), 2026-02-17T12:12:00Z, кольцеобразное, "
+                  "фаза 0,9630",
+                  "Полное лунное затмение: 2026-03-03T11:34Z (UTC), 2026-03-03T11:33:47Z, полное, теневая фаза 1,1507; "
+                  "контакты P1 2026-03-03T08:44Z, U1 2026-03-03T09:50Z, U2 2026-03-03T11:05Z, U3 2026-03-03T12:03Z, "
+                  "U4 2026-03-03T13:17Z, P4 2026-03-03T14:23Z"}));
+    std::remove(Eclipses.c_str());
 }
 
 // The description's UT instant is the instant rounded to the second, as the CSV of
@@ -596,7 +651,7 @@ TEST(CliIcs, TheDescriptionsSecondIsRounded)
     ASSERT_EQ(Cli({"ics", "2026", "-o", Path, "--tz", "UTC", "--only", "phases"}).ExitCode, 0);
     std::vector<std::string> Described;
     for (const std::string& Description : PythonEvents(Path, "e.get('DESCRIPTION')")) {
-        // "NAME: local time (zone), YYYY-MM-DDTHH:MM:SSZ, DISTANCE km"
+        // "NAME: local time (zone), YYYY-MM-DDTHH:MM:SSZ, DISTANCE км"
         const std::size_t Comma = Description.find(", ");
         Described.push_back(Description.substr(Comma + 2, 20));
     }

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> Commands = {
-    "month", "age", "position", "events", "day", "ics", "render", "riseset", "eclipses", "help", "--help", "-h",
+    "month", "age", "position", "events", "day", "ics", "render", "riseset", "eclipses", "next", "help", "--help", "-h",
     "--version", "-V", "frobnicate", "", "-", "--",
 };
 
@@ -52,6 +52,9 @@ const std::vector<std::string> Values = {
     "--place=1e999,0", "--place=0x10,0",
     // kinds of events
     "--only", "phases", "apsides", "eclipses", "phases,eclipses", "--only=apsides,phases", "--only=", "--only=,",
+    "--only=full,eclipse-seen", "--only=lunar-day,sunset",
+    // the calendar's alarms
+    "--alarm", "-PT1H", "-P1W", "PT0S", "-P1DT", "P1X",
     // output files, all inside the test's own folder
     "out.png", "OUT.JPG", "out.bmp", "out.xyz", "out.ics", "out", ".out.png", "missing/out.png", "out.png/x.png",
 };

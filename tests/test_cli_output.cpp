@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "cli/event_stream.h"
 #include "cli/output_file.h"
 #include "cli/quote.h"
 #include "run_program.h"
@@ -433,4 +435,22 @@ TEST_F(OutputFile, AClosedPipeIsAFailureNotADeath)
         EXPECT_TRUE(WIFEXITED(Status)) << "killed by signal " << WTERMSIG(Status);
         EXPECT_EQ(WEXITSTATUS(Status), 0);
     }
+}
+
+// The worker threads count the processors of the affinity mask, as nproc does: a
+// thread pinned to one processor counts one.
+TEST(EventStream, CountsTheProcessorsOfTheAffinityMask)
+{
+    cpu_set_t Saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof Saved, &Saved), 0);
+    EXPECT_EQ(cli::UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&Saved)));
+    int First = 0;
+    while (!CPU_ISSET(First, &Saved))
+        ++First;
+    cpu_set_t One;
+    CPU_ZERO(&One);
+    CPU_SET(First, &One);
+    ASSERT_EQ(sched_setaffinity(0, sizeof One, &One), 0);
+    EXPECT_EQ(cli::UsableProcessors(), 1u);
+    ASSERT_EQ(sched_setaffinity(0, sizeof Saved, &Saved), 0);
 }

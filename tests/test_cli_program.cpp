@@ -155,6 +155,30 @@ TEST(CliProgram, AnOutputThatCannotBeWrittenFailsWithOneLine)
     EXPECT_NE(Result.Err.find("cannot write"), std::string::npos) << Result.Err;
 }
 
+// Standard output cut by the file-size limit (ulimit -f 1: every command's table is
+// larger): the write fails instead of SIGXFSZ killing the program, which says so in one
+// line and exits 1, as it does for an output file.
+TEST(CliProgram, AStandardOutputCutByAFileSizeLimitFailsWithOneLine)
+{
+    const std::vector<std::vector<std::string>> Commands = {
+        {"riseset", "2026", "--body", "moon,sun", "--place", "55.7558,37.6173", "--tz", "UTC"},
+        {"events", "2026", "--format", "csv", "--tz", "UTC"},
+        {"eclipses", "2026", "2030", "--format", "json", "--tz", "UTC"},
+        {"day", "2026-12-24", "--format", "json", "--place", "55.7558,37.6173", "--tz", "UTC"},
+        {"month", "2026-12", "--format", "json"},
+    };
+    for (const std::vector<std::string>& Command : Commands) {
+        SCOPED_TRACE(Command[0]);
+        std::vector<std::string> Args = {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", LUNACAL_CLI};
+        Args.insert(Args.end(), Command.begin(), Command.end());
+        const ProgramResult Result = RunProgram("/bin/sh", Args);
+        EXPECT_EQ(Result.ExitCode, 1) << Result.Err;
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find("cannot write"), std::string::npos) << Result.Err;
+        EXPECT_LE(Result.Out.size(), 1024u);
+    }
+}
+
 TEST(CliProgram, MonthPrintsThePicturesThePageShows)
 {
     for (const KnownMonth& c : KnownMonths()) {
@@ -204,6 +228,7 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"month", "17-11"}, "'17-11'"},
         {{"month", "2017-11-01"}, "'2017-11-01'"},
         {{"month", "2017-11", "2017-12"}, "'2017-12'"},
+        {{"month", "2017-11", "--tz", "Mars/Olympus"}, "Mars/Olympus"},
         {{"age", "2017-02-29"}, "'2017-02-29'"},
         {{"age", "2017-03-28T24:00"}, "'2017-03-28T24:00'"},
         {{"age", "2017-03-28 12:00"}, "'2017-03-28 12:00'"},
@@ -214,6 +239,10 @@ TEST(CliProgram, AstronomicalCommandsNameTheBadArgument)
         {{"position", "sun"}, "missing argument"},
         {{"position", "moon", "2000-1-1"}, "'2000-1-1'"},
         {{"position", "moon", "2000-01-01", "x"}, "'x'"},
+        // A bad place is found before the position is written: nothing on standard output.
+        {{"position", "moon", "2000-01-01", "--place", "+-55,37"}, "'+-55,37'"},
+        {{"position", "sun", "2000-01-01", "--place", "55,37 m"}, "'55,37 m'"},
+        {{"position", "moon", "now", "--place", "0,-180.0000001"}, "'0,-180.0000001'"},
     };
     for (const Case& c : Cases)
         ExpectUsageError(c.Args, c.Named);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/core/window_core.h"
 #include "page_sizes.h"
 #include "page_render.h"
 #include "run_program.h"
@@ -508,4 +509,89 @@ TEST_F(Render, EchoedArgumentsAreQuotedOnOneLine)
         EXPECT_NE(Result.Err.find(c.Shown), std::string::npos) << Result.Err;
     }
     EXPECT_TRUE(Entries().empty());
+}
+
+// lunacal-cli moon: the disc at the size asked, transparent around it in a PNG and on
+// black in a JPEG; bad arguments get one line and exit code 2, an unwritable file one
+// line and exit code 1, and neither leaves a file behind.
+TEST_F(Render, MoonDrawsTheDiscAndRefusesWhatItCannotDraw)
+{
+    EnsureApplication<QGuiApplication>();
+    const std::string Png = (Folder / "moon.png").string(), Jpeg = (Folder / "moon.jpg").string();
+    const ProgramResult Drawn = Cli({"moon", "2026-12-12T17:00+03:00", "--place", "55.7558,37.6173", "--size", "64",
+                                     "-o", Png});
+    ASSERT_EQ(Drawn.ExitCode, 0) << Drawn.Err;
+    EXPECT_EQ(Drawn.Err, "");
+    QImage Disc(QString::fromStdString(Png));
+    ASSERT_EQ(Disc.size(), QSize(64, 64));
+    EXPECT_TRUE(Disc.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(Disc.pixel(0, 0)), 0) << "transparent around the disc";
+    EXPECT_EQ(qAlpha(Disc.pixel(32, 32)), 255);
+    // The evening crescent at Moscow is lit on the lower right: near the limb there, far
+    // brighter than near the limb on the upper left (the earthshine).
+    EXPECT_GT(qGray(Disc.pixel(55, 49)), qGray(Disc.pixel(9, 15)) + 60)
+        << qGray(Disc.pixel(55, 49)) << " against " << qGray(Disc.pixel(9, 15));
+    ASSERT_EQ(Cli({"moon", "2026-12-12T17:00+03:00", "--place", "55.7558,37.6173", "-o", Jpeg}).ExitCode, 0);
+    const QImage Photo(QString::fromStdString(Jpeg));
+    EXPECT_EQ(Photo.size(), QSize(256, 256)) << "256 pixels by default";
+    EXPECT_LT(qGray(Photo.pixel(1, 1)), 8) << "on black";
+    fs::remove(Png);
+    fs::remove(Jpeg);
+
+    const std::string Out = (Folder / "moon.png").string();
+    struct UsageCase {
+        std::vector<std::string> Args;
+        const char* Named;
+    };
+    const UsageCase Cases[] = {
+        {{"moon", "--size", "15", "-o", Out}, "'15'"},
+        {{"moon", "--size", "2049", "-o", Out}, "'2049'"},
+        {{"moon", "--size", "0", "-o", Out}, "'0'"},
+        {{"moon", "--size", "64px", "-o", Out}, "'64px'"},
+        {{"moon", "0001-01-01T00:00Z", "-o", Out}, "outside the years"},
+        {{"moon", "2026-13-01T00:00Z", "-o", Out}, "2026-13-01"},
+        {{"moon", "--place", "95,0", "-o", Out}, "95"},
+        {{"moon", "now"}, "-o FILE"},
+        {{"moon", "-o", (Folder / "moon.gif").string()}, "'.gif'"},
+        {{"moon", "now", "later", "-o", Out}, "'later'"},
+    };
+    for (const UsageCase& c : Cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const ProgramResult Result = Cli(c.Args);
+        EXPECT_EQ(Result.ExitCode, 2) << Result.Err;
+        EXPECT_EQ(Lines(Result.Err), 1u) << Result.Err;
+        EXPECT_NE(Result.Err.find(c.Named), std::string::npos) << Result.Err;
+        EXPECT_TRUE(Entries().empty());
+    }
+    const ProgramResult Unwritable = Cli({"moon", "-o", (Folder / "missing" / "moon.png").string()});
+    EXPECT_EQ(Unwritable.ExitCode, 1) << Unwritable.Err;
+    EXPECT_EQ(Lines(Unwritable.Err), 1u) << Unwritable.Err;
+    EXPECT_TRUE(Entries().empty());
+    // At the pole the zenith is the celestial pole: the disc is drawn, turned by it.
+    EXPECT_EQ(Cli({"moon", "--place", "90,0", "-o", Out}).ExitCode, 0);
+}
+
+// render --place: the page as the window shows it for the place, as seen from there:
+// a northern place's page is the page; a southern one's has every picture turned.
+TEST_F(Render, APlaceSouthOfTheEquatorTurnsThePictures)
+{
+    EnsureApplication<QGuiApplication>();
+    QImage Sheet = QImage(QStringLiteral(LUNACAL_RESOURCES "/phases.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Sheet.isNull());
+    const QImage North = RenderPage(rtl::EncodeDate(2026, 12, 1), page_sizes::PageWidth, page_sizes::PageHeight, &Sheet);
+    const std::string Out = (Folder / "page.png").string();
+    ASSERT_EQ(Cli({"render", "2026-12", "--place", "55.7558,37.6173", "-o", Out}).ExitCode, 0);
+    EXPECT_EQ(QImage(QString::fromStdString(Out)).convertToFormat(QImage::Format_RGB32), North);
+    const ProgramResult South = Cli({"render", "2026-12", "--place=-33.8688,151.2093", "-o", Out});
+    ASSERT_EQ(South.ExitCode, 0) << South.Err;
+    const QImage Turned = QImage(QString::fromStdString(Out)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Turned.size(), North.size());
+    // The page the window draws in the southern view: from the sheet with each picture
+    // turned in its square.
+    QImage SouthSheet = Sheet;
+    ASSERT_TRUE(window_core::TurnSheetPictures(reinterpret_cast<std::uint32_t*>(SouthSheet.bits()), SouthSheet.width(),
+                                               SouthSheet.height(), SouthSheet.bytesPerLine() / 4));
+    EXPECT_EQ(Turned, RenderPage(rtl::EncodeDate(2026, 12, 1), page_sizes::PageWidth, page_sizes::PageHeight, &SouthSheet));
+    EXPECT_NE(Turned, North);
+    EXPECT_EQ(Cli({"render", "2026-12", "--place", "95,0", "-o", Out}).ExitCode, 2);
 }

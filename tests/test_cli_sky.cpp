@@ -53,12 +53,6 @@ std::string TempPath(const std::string& Name)
     return testing::TempDir() + "lunacal-sky-" + std::to_string(getpid()) + "-" + Name;
 }
 
-// A search's result, or a skip where the search library is missing (exit code 1 and a
-// line naming the package).
-#define SEARCH_OR_SKIP(Result)                                                                        \
-    if (Result.ExitCode == 1 && Result.Err.find("libgeonames0") != std::string::npos)                 \
-        GTEST_SKIP() << Result.Err;
-
 const char* const Moscow = "55.7558,37.6173";
 
 }  // namespace
@@ -75,7 +69,9 @@ TEST(CliRiseset, EveryEventOfTheSpanAsTheLibraryFindsIt)
     const rtl::TDateTime Begin = Scale.DaySpan({2026, 12, 1}).Begin, End = Scale.DaySpan({2026, 12, 10}).End;
     const std::vector<horizon::THorizonEvent> Expected =
         horizon::HorizonEvents(Begin, End, horizon::TObserver{55.7558L, 37.6173L, 0});
-    const std::vector<std::string> Printed = Lines(Result.Out);
+    // The events' lines (the records of a day without one begin with its date alone).
+    std::vector<std::string> Printed = Lines(Result.Out);
+    std::erase_if(Printed, [](const std::string& Line) { return Line.size() > 10 && Line[10] == '\t'; });
     ASSERT_EQ(Printed.size(), Expected.size()) << Result.Out;
     for (std::size_t i = 0; i < Printed.size(); ++i) {
         const horizon::THorizonEvent& e = Expected[i];
@@ -95,7 +91,7 @@ TEST(CliRiseset, EveryEventOfTheSpanAsTheLibraryFindsIt)
 
 // CSV and JSON: the instants to the second (the minute of the TSV being their
 // rounding), the civil date, and a record for each day with no rise, no transit or no
-// set, first among the day's.
+// set, first among the day's; the TSV has the same records, the date in their first field.
 TEST(CliRiseset, JsonSaysWhichDaysHaveNoRiseOrSet)
 {
     const std::vector<std::string> Span = {"riseset", "2026-11-25", "2026-12-20", "--place", Moscow, "--tz",
@@ -123,11 +119,15 @@ TEST(CliRiseset, JsonSaysWhichDaysHaveNoRiseOrSet)
                 Recorded += Line.find(Record) != std::string::npos &&
                             Line.find("\"date\": \"" + Text + "\"") != std::string::npos;
             EXPECT_EQ(Recorded, Expected ? 1u : 0u) << Key << " " << Text;
+            EXPECT_EQ(Count(Tsv, Text + "\tno-" + Key + "\t"), Expected ? 1u : 0u) << Key << " " << Text;
             Missing += Expected;
         }
     }
     // Moscow, 2026-12-01 has no moonrise (the Moon rises after midnight on the 2nd):
     // the program's own output, kept to catch a change.
+    EXPECT_NE(Tsv.find("2026-12-01\tno-moonrise\tЛуна не восходит\t\t\n2026-12-01T06:24+03:00\ttransit\t"),
+              std::string::npos)
+        << Tsv;
     EXPECT_NE(Json.Out.find("  {\"instant\": null, \"key\": \"no-moonrise\", \"name\": \"Луна не восходит\", "
                             "\"azimuth_deg\": null, \"altitude_deg\": null, \"date\": \"2026-12-01\", \"sky\": null},\n"
                             "  {\"instant\": \"2026-12-01T06:24:30+03:00\", \"key\": \"transit\""),
@@ -147,7 +147,8 @@ TEST(CliRiseset, JsonSaysWhichDaysHaveNoRiseOrSet)
         EXPECT_EQ(f[5], f[0].substr(0, 10));
         Events.push_back(f[0].substr(0, 19) + " " + f[1]);
     }
-    const std::vector<std::string> Printed = Lines(Tsv);
+    std::vector<std::string> Printed = Lines(Tsv);
+    std::erase_if(Printed, [](const std::string& Line) { return Line.size() > 10 && Line[10] == '\t'; });
     ASSERT_EQ(Events.size(), Printed.size());
     for (std::size_t i = 0; i < Printed.size(); ++i) {
         // The same day and key, the TSV's minute within half a minute of the second
@@ -202,6 +203,9 @@ TEST(CliRiseset, PolarDaysUpOrDownAllDay)
         // No rise and no set that day in the TSV.
         const std::string Tsv = Cli({"riseset", Date, "--place", Longyearbyen, "--tz", "Arctic/Longyearbyen"}).Out;
         EXPECT_EQ(Count(Tsv, "\tmoonrise\t") + Count(Tsv, "\tmoonset\t"), 0u) << Tsv;
+        // Its records say so, with the sky as a sixth field.
+        EXPECT_NE(Tsv.find(Date + "\tno-moonrise\tЛуна не восходит\t\t\t" + Sky + "\n"), std::string::npos) << Tsv;
+        EXPECT_NE(Tsv.find(Date + "\tno-moonset\tЛуна не заходит\t\t\t" + Sky + "\n"), std::string::npos) << Tsv;
         const ProgramResult Day = Cli({"day", Date, "--place", Longyearbyen, "--tz", "Arctic/Longyearbyen"});
         ASSERT_EQ(Day.ExitCode, 0) << Day.Err;
         const std::string Said = Sky == "up-all-day" ? "none: the Moon is up all day" : "none: the Moon is down all day";
@@ -268,13 +272,14 @@ TEST(CliRiseset, AnEventNearMidnightLandsOnItsDay)
 TEST(CliRiseset, APlaceFoundByNameBringsItsZone)
 {
     const ProgramResult Novosibirsk = Cli({"riseset", "2026-12-01", "--place", "Новосибирск"});
-    SEARCH_OR_SKIP(Novosibirsk);
     ASSERT_EQ(Novosibirsk.ExitCode, 0) << Novosibirsk.Err;
     ASSERT_FALSE(Novosibirsk.Out.empty());
     for (const std::string& Line : Lines(Novosibirsk.Out))
         EXPECT_EQ(Line.substr(10, 1) + Line.substr(16, 6), "T+07:00") << Line;
-    // The same events at GeoNames' coordinates of the city (55.0415, 82.9346).
-    EXPECT_EQ(Novosibirsk.Out, Cli({"riseset", "2026-12-01", "--place", "55.0415,82.9346", "--tz", "Asia/Novosibirsk"}).Out);
+    // The same events at the city's coordinates, those tzdata gives its zone (55°02′ N,
+    // 82°55′ E).
+    EXPECT_EQ(Novosibirsk.Out,
+              Cli({"riseset", "2026-12-01", "--place", "55°02′N 82°55′E", "--tz", "Asia/Novosibirsk"}).Out);
     const ProgramResult Utc = Cli({"riseset", "2026-12-01", "--place", "Novosibirsk", "--tz", "UTC"});
     ASSERT_EQ(Utc.ExitCode, 0) << Utc.Err;
     for (const std::string& Line : Lines(Utc.Out))
@@ -282,11 +287,12 @@ TEST(CliRiseset, APlaceFoundByNameBringsItsZone)
     const ProgramResult Day = Cli({"day", "2026-12-01", "--place", "Moscow"});
     ASSERT_EQ(Day.ExitCode, 0) << Day.Err;
     EXPECT_EQ(Day.Out.rfind("date:         2026-12-01 (Europe/Moscow)\n", 0), 0u) << Day.Out;
-    EXPECT_NE(Day.Out.find("\nplace:        Москва, Россия (55.7522, 37.6156)\n"), std::string::npos) << Day.Out;
+    EXPECT_NE(Day.Out.find("\nplace:        Москва, Россия (55.7558, 37.6178)\n"), std::string::npos) << Day.Out;
     const ProgramResult Nothing = Cli({"riseset", "2026-12-01", "--place", "Xyzzyqwv"});
     EXPECT_EQ(Nothing.ExitCode, 2);
     EXPECT_EQ(Nothing.Out, "");
-    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name\n");
+    EXPECT_EQ(Nothing.Err, "lunacal-cli: bad place 'Xyzzyqwv': no place of that name (coordinates work too: LAT,LON, "
+                           "e.g. 55.7558,37.6173)\n");
 }
 
 // The default place is the system zone's principal location.
@@ -597,7 +603,7 @@ TEST(CliEclipses, DayNamesTheEclipseWithItsContacts)
         Split(Lines(Cli({"eclipses", "2026-03-03", "--tz", "Europe/Moscow"}).Out).at(0), '\t');
     const ProgramResult Day = Cli({"day", "2026-03-03", "--tz", "Europe/Moscow", "--place", Moscow});
     ASSERT_EQ(Day.ExitCode, 0) << Day.Err;
-    EXPECT_NE(Day.Out.find("\neclipse:      " + Almanac[0] + "\tlunar-eclipse\tПолное лунное затмение\ttotal, umbral magnitude " +
+    EXPECT_NE(Day.Out.find("\neclipse:      " + Almanac[0] + " Полное лунное затмение, umbral magnitude " +
                            Almanac[4] + "\n"),
               std::string::npos)
         << Day.Out;
@@ -607,7 +613,7 @@ TEST(CliEclipses, DayNamesTheEclipseWithItsContacts)
               std::string::npos)
         << Day.Out;
     // In Moscow's afternoon, the Moon below the horizon.
-    EXPECT_NE(Day.Out.find("\nhere:         not-visible: the penumbral phase "), std::string::npos) << Day.Out;
+    EXPECT_NE(Day.Out.find("\nhere:         not visible: the penumbral phase "), std::string::npos) << Day.Out;
     EXPECT_NE(Day.Out.find("; the total phase " + Almanac[7].substr(11, 5) + "–" + Almanac[8].substr(11, 5) +
                            " not seen; the Moon's altitude -"),
               std::string::npos)
@@ -615,9 +621,8 @@ TEST(CliEclipses, DayNamesTheEclipseWithItsContacts)
     // The total solar eclipse of 2026-08-12, partial at Madrid, with the sunset.
     const ProgramResult Solar = Cli({"day", "2026-08-12", "--tz", "Europe/Madrid", "--place", "40.4168,-3.7038"});
     ASSERT_EQ(Solar.ExitCode, 0) << Solar.Err;
-    EXPECT_NE(Solar.Out.find("\tsolar-eclipse\tПолное солнечное затмение\ttotal, magnitude "), std::string::npos)
-        << Solar.Out;
-    EXPECT_NE(Solar.Out.find("\nhere:         partly-visible: seen as partial "), std::string::npos) << Solar.Out;
+    EXPECT_NE(Solar.Out.find("+02:00 Полное солнечное затмение, magnitude "), std::string::npos) << Solar.Out;
+    EXPECT_NE(Solar.Out.find("\nhere:         partly visible: seen as partial "), std::string::npos) << Solar.Out;
     EXPECT_NE(Solar.Out.find("at the geometric maximum "), std::string::npos) << Solar.Out;
     EXPECT_NE(Solar.Out.find(", sunset 21:"), std::string::npos) << Solar.Out;
     // A day without an eclipse says nothing of one.
@@ -752,6 +757,37 @@ TEST(CliNow, AgreesWithRisesetDayAndPosition)
     }
 }
 
+// now prints labelled lines for a reader by default, one language a line; --format tsv
+// is the one line of fields it always was, the same values as json's.
+TEST(CliNow, LabelledTextByDefaultAndTheLineOfFieldsForScripts)
+{
+    const std::vector<std::string> Args = {"now", "2026-12-24T09:00", "--place", Moscow, "--tz", "Europe/Moscow"};
+    const ProgramResult Text = Cli(Args);
+    ASSERT_EQ(Text.ExitCode, 0) << Text.Err;
+    EXPECT_EQ(Text.Out,
+              "instant:      2026-12-24T09:00+03:00 (Europe/Moscow)\n"
+              "place:        55.7558, 37.6173\n"
+              "moon:         altitude 4.2°, azimuth 312.6°, up\n"
+              "phase:        Полнолуние, 99.8 % lit, age 14.987 days\n"
+              "lunar day:    16 from 2026-12-23T14:33+03:00\n"
+              "next moonrise: 2026-12-24T15:53+03:00\n"
+              "next moonset: 2026-12-24T09:55+03:00\n"
+              "next phase:   2026-12-30T22:00+03:00 Последняя четверть\n"
+              "moon's disc:  bright limb 41.01° (chi), parallactic 27.46° (q), libration l -0.049°, b -4.823°, axis 1.271° (P)\n"
+              "sun:          altitude -0.7°, azimuth 133.5°, day\n");
+    EXPECT_EQ(Cli({"now", "2026-12-24T09:00", "--place", Moscow, "--tz", "Europe/Moscow", "--format", "text"}).Out,
+              Text.Out);
+    std::vector<std::string> TsvArgs = Args;
+    TsvArgs.insert(TsvArgs.end(), {"--format", "tsv"});
+    EXPECT_EQ(Cli(TsvArgs).Out,
+              "2026-12-24T09:00+03:00\t4.2\t312.6\ttrue\t0.9984\tfull\tПолнолуние\t14.987\t16\t"
+              "2026-12-23T14:33+03:00\t2026-12-24T15:53+03:00\t2026-12-24T09:55+03:00\tlast-quarter\t"
+              "2026-12-30T22:00+03:00\t-0.7\t133.5\tday\t41.01\t27.46\t-0.049\t-4.823\t1.271\n");
+    const ProgramResult Bad = Cli({"now", "--format", "xml"});
+    EXPECT_EQ(Bad.ExitCode, 2);
+    EXPECT_NE(Bad.Err.find("expected text, tsv, csv or json"), std::string::npos) << Bad.Err;
+}
+
 // riseset --body sun: the Sun's events in order with their keys, the polar day's records,
 // and both bodies merged.
 TEST(CliSky, RisesetOfTheSun)
@@ -776,5 +812,9 @@ TEST(CliSky, RisesetOfTheSun)
                                    "--body", "sun", "--format", "csv"}).Out;
     EXPECT_NE(Polar.find("\r\n,no-sunrise,Солнце не восходит,,,2026-06-21,polar-day\r\n"), std::string::npos) << Polar;
     EXPECT_NE(Polar.find("\r\n,no-astronomical-night,"), std::string::npos) << Polar;
+    const std::string PolarTsv =
+        Cli({"riseset", "2026-06-21", "--place", "69.6496,18.956", "--tz", "Europe/Oslo", "--body", "sun"}).Out;
+    EXPECT_NE(PolarTsv.find("2026-06-21\tno-sunrise\tСолнце не восходит\t\t\tpolar-day\n"), std::string::npos)
+        << PolarTsv;
     EXPECT_EQ(Cli({"riseset", "2026", "--body", "stars"}).ExitCode, 2);
 }

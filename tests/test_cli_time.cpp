@@ -74,7 +74,8 @@ TEST(CliTime, TzNamesTheZoneWhereNoOptionDoes)
         {"MSK-3", {"events", "2026-12-24"}, 0, {Moscow}, {}},  // a POSIX rule
         {"America/New_York", {"events", "2026-12-23"}, 0, {"2026-12-23T20:28-05:00\tfull\t"}, {}},
         {"Europe/Moscow", {"events", "2026-12-24", "--tz", "UTC"}, 0, {"2026-12-24T01:28Z\tfull\t"}, {}},
-        {"Europe/Moscow", {"day", "2026-12-24"}, 0, {"date:         2026-12-24 (Europe/Moscow)\n", Moscow}, {}},
+        {"Europe/Moscow", {"day", "2026-12-24"}, 0,
+         {"date:         2026-12-24 (Europe/Moscow)\n", "event:        2026-12-24T04:28+03:00 Полнолуние"}, {}},
         {"Europe/Moscow", {"ics", "2026-12-24", "-o", "-"}, 0, {"SUMMARY:Полнолуние (суперлуние) 04:28"}, {}},
         // A TZ that names nothing: one line, where the zone is needed only.
         {"Mars/Olympus", {"events", "2026-12-24"}, 2, {}, {"unknown time zone in TZ='Mars/Olympus'", "--tz"}},
@@ -113,8 +114,9 @@ TEST(CliTime, AnInstantRoundedToTheMinuteStaysOnItsDay)
         {nullptr, {"events", "2016-07-26", "--tz", "Europe/London"}, 0, {Shown}, {}},
         {nullptr, {"events", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"last-quarter", "2016-07-27T00:00"}},
         {nullptr, {"events", "2016-07", "--tz", "Europe/London"}, 0, {Shown}, {}, {"2016-07-27T00:00"}},
-        {nullptr, {"day", "2016-07-26", "--tz", "Europe/London"}, 0, {"event:        " + Shown, "last-quarter ("}, {}},
-        {nullptr, {"day", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"last-quarter\t"}},
+        {nullptr, {"day", "2016-07-26", "--tz", "Europe/London"}, 0,
+         {"event:        2016-07-26T23:59+01:00 Последняя четверть, ", "phase:        Последняя четверть\n"}, {}},
+        {nullptr, {"day", "2016-07-27", "--tz", "Europe/London"}, 0, {}, {}, {"Последняя четверть"}},
         {nullptr, {"ics", "2016-07-26", "-o", "-", "--tz", "Europe/London"}, 0,
          {"DTSTART;VALUE=DATE:20160726", "SUMMARY:Последняя четверть 23:59"}, {}},
         {nullptr, {"events", "2016-07-26", "--tz", "UTC"}, 0, {"2016-07-26T23:00Z\tlast-quarter\t"}, {}},
@@ -150,7 +152,7 @@ TEST(CliTime, TheEndsOfTheRangeAndTheDaysAZoneSkipped)
         {nullptr, {"events", "9999-12-29", "9999-12-31", "--tz", "UTC"}, 0,
          {"9999-12-29T11:18Z\tnew\t", "9999-12-30T09:58Z\tapogee\t"}, {}},
         {nullptr, {"events", "9999-12-30", "--tz", "UTC"}, 0, {"9999-12-30T09:58Z\tapogee\t"}, {}},
-        {nullptr, {"day", "9999-12-30", "--tz", "UTC"}, 0, {"phase:        waxing-crescent", "event:        9999-12-30T09:58Z"}, {}},
+        {nullptr, {"day", "9999-12-30", "--tz", "UTC"}, 0, {"phase:        Растущий серп", "event:        9999-12-30T09:58Z"}, {}},
         {nullptr, {"day", "9999-12-31", "--tz", "Etc/GMT+12"}, 0, {"date:         9999-12-31 (Etc/GMT+12)"}, {}},
         {nullptr, {"day", "0001-01-01", "--tz", "Etc/GMT-14"}, 0, {"date:         0001-01-01 (Etc/GMT-14)"}, {}},
         // Instants given with an offset lie in the years 0001..9999 in UT too.
@@ -176,9 +178,44 @@ TEST(CliTime, TheEndsOfTheRangeAndTheDaysAZoneSkipped)
         Check(r);
 }
 
+// A local time the zone never showed is refused, naming the times it skipped: Samoa's
+// 2011-12-30 (from -10:00 to +14:00 at its midnight) and New York's 02:00..03:00 of its
+// change to summer time; the minutes beside a gap are taken. An instant with Z or an
+// offset is taken as it is. A local time shown twice (New York's 01:00..02:00 of
+// 2026-11-01) is its first instant, in summer time, unless an offset names the other.
+// Before the first new moon of the year 0001 the lunar day began before the range.
+TEST(CliTime, ALocalTimeTheZoneSkippedIsRefused)
+{
+    const TRun Runs[] = {
+        {nullptr, {"now", "2011-12-30T12:00", "--tz", "Pacific/Apia"}, 2, {},
+         {"no such time '2011-12-30T12:00' in Pacific/Apia", "skipped 2011-12-30T00:00 up to 2011-12-31T00:00",
+          "(-10:00 to +14:00)"}},
+        {nullptr, {"now", "2026-03-08T02:30", "--tz", "America/New_York"}, 2, {},
+         {"no such time '2026-03-08T02:30' in America/New_York", "skipped 2026-03-08T02:00 up to 2026-03-08T03:00"}},
+        {nullptr, {"now", "2026-03-08T02:00:00", "--tz", "America/New_York"}, 2, {}, {"no such time"}},
+        {nullptr, {"now", "2026-03-08T01:59", "--tz", "America/New_York", "--format", "tsv"}, 0, {"2026-03-08T01:59-05:00\t"}, {}},
+        {nullptr, {"now", "2026-03-08T03:00", "--tz", "America/New_York", "--format", "tsv"}, 0, {"2026-03-08T03:00-04:00\t"}, {}},
+        {nullptr, {"now", "2011-12-29T23:59", "--tz", "Pacific/Apia", "--format", "tsv"}, 0, {"2011-12-29T23:59-10:00\t"}, {}},
+        {nullptr, {"now", "2011-12-31T00:01", "--tz", "Pacific/Apia", "--format", "tsv"}, 0, {"2011-12-31T00:01+14:00\t"}, {}},
+        {nullptr, {"now", "2011-12-30T12:00Z", "--tz", "Pacific/Apia", "--format", "tsv"}, 0, {"2011-12-31T02:00+14:00\t"}, {}},
+        {nullptr, {"now", "2011-12-30T12:00+03:00", "--tz", "Pacific/Apia", "--format", "tsv"}, 0, {"2011-12-29T23:00-10:00\t"}, {}},
+        {nullptr, {"now", "2026-11-01T01:30", "--tz", "America/New_York", "--format", "tsv"}, 0, {"2026-11-01T01:30-04:00\t"}, {}},
+        {nullptr, {"now", "2026-11-01T01:30-05:00", "--tz", "America/New_York", "--format", "tsv"}, 0, {"2026-11-01T01:30-05:00\t"}, {}},
+        {nullptr, {"now", "0001-01-05T12:00", "--tz", "UTC", "--place", "55.75,37.62", "--format", "tsv"}, 0, {"\t\tbefore-0001-01-01\t"},
+         {}, {"0000-"}},
+        {nullptr, {"now", "0001-01-05T12:00", "--tz", "UTC", "--place", "55.75,37.62", "--format", "json"}, 0,
+         {"\"lunar_day\": null, \"lunar_day_begin\": \"before-0001-01-01\""}, {}, {"0000-"}},
+        {nullptr, {"day", "0001-01-05", "--tz", "UTC", "--place", "55.75,37.62", "--format", "json"}, 0,
+         {"{\"number\": null, \"begin\": \"before-0001-01-01\""}, {}, {"0000-"}},
+    };
+    for (const TRun& r : Runs)
+        Check(r);
+}
+
 TEST(CliTime, TheHelpSaysWhatTzTakes)
 {
-    const std::string Civil = "--tz ZONE   an IANA time zone (Europe/Moscow) or UTC;";
+    const std::string Civil = "--tz ZONE   an IANA time zone (Europe/Moscow), a place's name for its zone\n"
+                              "            (Новосибирск), or UTC;";
     for (const char* Command : {"day", "ics"}) {
         SCOPED_TRACE(Command);
         const ProgramResult Help = Cli({Command, "--help"});

@@ -94,8 +94,9 @@ TEST(DayDetails, TheLitFractionAndTheDistanceOfTheFullMoonDay)
     // into the next during the day (the ingresses of astro/zodiac, in local time).
     EXPECT_EQ(Got[5], "Луна в знаке Близнецов, с 00:58 — в знаке Рака");
     EXPECT_EQ(Got[6], "в созвездии Тельца, с 01:52 — в созвездии Близнецов");
-    // Ten and a half hours after the full moon the disk is still all but whole.
-    EXPECT_TRUE(Got[3] == "Освещённость 100" + Nbsp + "%" || Got[3] == "Освещённость 99" + Nbsp + "%") << Got[3];
+    // Ten and a half hours after the full moon the disk is still all but whole: to a
+    // tenth of a per cent, as lunacal-cli day gives it.
+    EXPECT_EQ(Got[3], "Освещённость 99,6" + Nbsp + "%");
     // Near the perigee of 356 641 km.
     const std::string Distance = Got[4].substr(std::string("Расстояние ").size());
     ASSERT_EQ(Distance.rfind("35", 0), 0u) << Distance;
@@ -232,11 +233,11 @@ TEST(DayDetails, TheMoonOverAPlaceInADaysTooltip)
     };
     const SkyCase Cases[] = {
         {"a day with a rise, a set and a culmination", "Europe/Moscow", MoscowPlace, 2026, 3, 4,
-         {"Восход 19:40 · Заход 07:22", "Кульминация 00:59, высота 37°", "16-е лунные сутки с 19:40"}},
+         {"Заход 07:22 · Восход 19:40", "Кульминация 00:59, высота 37°", "16-е лунные сутки с 19:40"}},
         {"a day without a culmination (23:26 the day before, 00:14 the day after)", "Europe/Moscow", MoscowPlace,
-         2026, 3, 2, {"Восход 16:49 · Заход 07:08", "14-е лунные сутки с 16:49"}},
+         2026, 3, 2, {"Заход 07:08 · Восход 16:49", "14-е лунные сутки с 16:49"}},
         {"a day without a rise: the lunar day lasts all day", "Europe/Moscow", MoscowPlace, 2026, 3, 8,
-         {"Луна не восходит · Заход 07:49", "Кульминация 03:53, высота 14°", "19-е лунные сутки весь день"}},
+         {"Заход 07:49 · Луна не восходит", "Кульминация 03:53, высота 14°", "19-е лунные сутки весь день"}},
         {"a day without a set", "Europe/Moscow", MoscowPlace, 2026, 3, 22,
          {"Восход 06:57 · Луна не заходит", "Кульминация 15:26, высота 56°", "5-е лунные сутки с 06:57"}},
         {"a new moon: the 30th lunar day begins at the rise, the 1st at the new moon", "Europe/Moscow", MoscowPlace,
@@ -247,17 +248,17 @@ TEST(DayDetails, TheMoonOverAPlaceInADaysTooltip)
         {"above the horizon all day, a new moon beginning the 1st lunar day", "Arctic/Longyearbyen", LongyearbyenPlace,
          2026, 6, 15, {"Луна весь день над горизонтом", "Кульминация 13:18, высота 39°", "1-е лунные сутки с 04:54"}},
         {"two sets in a day", "Arctic/Longyearbyen", LongyearbyenPlace, 2026, 6, 22,
-         {"Восход 15:27 · Заход 00:04, 22:44", "Кульминация 19:27, высота 4°", "4-е лунные сутки с 15:27"}},
+         {"Заход 00:04 · Восход 15:27 · Заход 22:44", "Кульминация 19:27, высота 4°", "4-е лунные сутки с 15:27"}},
         {"a total lunar eclipse the Moon is set for", "Europe/Moscow", MoscowPlace, 2026, 3, 3,
-         {"Полное лунное затмение, 14:05–15:03 (полная фаза), не видно", "Восход 18:16 · Заход 07:16",
+         {"Полное лунное затмение, 14:05–15:03 (полная фаза), не видно", "Заход 07:16 · Восход 18:16",
           "Кульминация 00:14, высота 44°", "15-е лунные сутки с 18:16"}},
         {"the same eclipse seen from Los Angeles", "America/Los_Angeles", LosAngelesPlace, 2026, 3, 3,
-         {"Полное лунное затмение, 03:05–04:03 (полная фаза), видно", "Восход 18:25 · Заход 06:24",
+         {"Полное лунное затмение, 03:05–04:03 (полная фаза), видно", "Заход 06:24 · Восход 18:25",
           "16-е лунные сутки с 18:25"}},
         {"a partial lunar eclipse after moonset: its penumbral phase is seen before", "Europe/Moscow", MoscowPlace,
          2026, 8, 28,
-         {"Частное лунное затмение, 05:34–08:52 (частная фаза), не видно; видна полутеневая фаза 04:24–05:28",
-          "Восход 19:30 · Заход 05:28",
+         {"Частное лунное затмение, 05:34–08:52 (частная фаза), видна лишь полутеневая фаза 04:24–05:28",
+          "Заход 05:28 · Восход 19:30",
           "Кульминация 00:18, высота 22°", "17-е лунные сутки с 19:30"}},
         {"a total solar eclipse at night", "Australia/Sydney", SydneyPlace, 2026, 8, 13,
          {"Полное солнечное затмение, в Сиднее не видно", "Восход 06:50 · Заход 17:57", "Кульминация 12:20, высота 42°",
@@ -275,10 +276,10 @@ TEST(DayDetails, TheMoonOverAPlaceInADaysTooltip)
           "Восход 06:13 · Заход 20:32", "Кульминация 13:29, высота 69°", "29-е лунные сутки с 06:13, 1-е с 19:37"}},
         {"a lunar eclipse across midnight, on its first day", "Asia/Kolkata", KolkataCoordinates, 2025, 9,
          7,
-         {"Полное лунное затмение, 23:01–00:23 (полная фаза), видно", "Восход 17:37 · Заход 04:38",
+         {"Полное лунное затмение, 23:01–00:23 (полная фаза), видно", "Заход 04:38 · Восход 17:37",
           "Кульминация 23:35, высота 61°", "16-е лунные сутки с 17:37"}},
         {"and on its second", "Asia/Kolkata", KolkataCoordinates, 2025, 9, 8,
-         {"Полное лунное затмение, 23:01–00:23 (полная фаза), видно", "Восход 18:13 · Заход 05:39",
+         {"Полное лунное затмение, 23:01–00:23 (полная фаза), видно", "Заход 05:39 · Восход 18:13",
           "17-е лунные сутки с 18:13"}},
     };
     for (const SkyCase& c : Cases) {
@@ -315,12 +316,12 @@ TEST(DayDetails, TheSunAndTheDarkSky)
     const day_details::TSkyPlace Tromso{"Тромсё", 69.6496L, 18.9560L, 0.0L};
     const SunCase Cases[] = {
         {"a December day in Moscow, the Moon up all night", "Europe/Moscow", MoscowPlace, 2026, 12, 24,
-         {"Солнце 08:59–15:59", "Тёмное небо 18:21–06:38, Луна над горизонтом"}},
+         {"Солнце 08:59–15:59", "Лунная ночь 18:21–06:38"}},
         {"a white night in Saint Petersburg: no dark sky", "Europe/Moscow", Petersburg, 2026, 6, 21,
          {"Солнце 03:35–22:26, белая ночь"}},
         {"the polar day in Tromsø", "Europe/Oslo", Tromso, 2026, 6, 21, {"Полярный день: Солнце не заходит"}},
         {"the polar night there, the Moon up through its dark sky", "Europe/Oslo", Tromso, 2026, 12, 24,
-         {"Полярная ночь: Солнце не восходит", "Тёмное небо 16:58–06:30, Луна над горизонтом"}},
+         {"Полярная ночь: Солнце не восходит", "Лунная ночь 16:58–06:30"}},
         {"a new moon's night: dark without the Moon", "Europe/Moscow", MoscowPlace, 2026, 12, 9,
          {"Солнце 08:46–15:57", "Тёмное небо 18:17–06:28, без Луны"}},
     };
@@ -351,22 +352,27 @@ TEST(DayDetails, TheRisesAndSetsOfEachCivilDay)
         const day_details::TMonthDetails Month(c.Year, c.Month, *Zone, c.Place);
         for (int Day = 1; Day <= rtl::DaysInMonth(c.Year, c.Month); ++Day) {
             const timescale::TDaySpan Span = timescale::CivilDaySpan(c.Year, c.Month, static_cast<std::uint16_t>(Day), *Zone);
-            std::string Rises, Sets;
+            // The rises and sets in the order they come, then the one the day lacks.
+            std::string Wanted;
+            bool Rises = false, Sets = false;
             for (const horizon::THorizonEvent& Event :
                  horizon::HorizonEvents(Span.Begin, Span.End, {c.Place.Latitude, c.Place.Longitude, c.Place.Height})) {
                 const std::string Time = day_details::LocalTime(
                     timescale::UniversalToCivil(timescale::DynamicalToUniversal(Event.Instant), *Zone));
+                const std::string Separator = Wanted.empty() ? "" : " · ";
                 if (Event.Kind == horizon::THorizonEventKind::Moonrise)
-                    Rises += (Rises.empty() ? "" : ", ") + Time;
+                    Wanted += Separator + "Восход " + Time, Rises = true;
                 if (Event.Kind == horizon::THorizonEventKind::Moonset)
-                    Sets += (Sets.empty() ? "" : ", ") + Time;
+                    Wanted += Separator + "Заход " + Time, Sets = true;
             }
+            if (!Rises)
+                Wanted += (Wanted.empty() ? "" : " · ") + std::string("Луна не восходит");
+            if (!Sets)
+                Wanted += (Wanted.empty() ? "" : " · ") + std::string("Луна не заходит");
             std::vector<std::string> Lines = Month.SkyLines(Day);
             std::erase_if(Lines, [](const std::string& Line) { return Line.find("затмение") != std::string::npos; });
             ASSERT_FALSE(Lines.empty());
-            EXPECT_EQ(Lines[0], (Rises.empty() ? std::string("Луна не восходит") : "Восход " + Rises) + " · " +
-                                    (Sets.empty() ? std::string("Луна не заходит") : "Заход " + Sets))
-                << Day;
+            EXPECT_EQ(Lines[0], Wanted) << Day;
         }
     }
 }

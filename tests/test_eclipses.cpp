@@ -205,21 +205,50 @@ TEST(LocalSolarEclipse, NotVisibleFromTheOtherSideOfTheEarth)
     EXPECT_EQ(Sydney.Magnitude, 0);
 }
 
-// The partial eclipse of 25 October 2022 set during the eclipse in western Siberia
-// (Omsk): seen, the Sun setting between the contacts with its maximum still up.
-TEST(LocalSolarEclipse, SunsetDuringTheEclipse)
+// The part seen is cut where the Sun crosses the horizon between the contacts, rising
+// or setting: the partial eclipse of 25 October 2022 set during the eclipse in western
+// Siberia (Omsk), its maximum still up; that of 12 August 2026 rose eclipsed over the
+// northern Pacific; and set in totality off Algeria, seen as total for the seconds of
+// totality before the sunset.
+TEST(LocalSolarEclipse, TheSunriseAndTheSunsetCutThePartSeen)
 {
-    const eclipses::TObserver Omsk{54.9885L, 73.3242L, 90};
-    const eclipses::TLocalSolarEclipse Local =
-        eclipses::LocalCircumstances(EclipseNear(2022, 10, 25, TEclipseKind::Solar), Omsk);
-    ASSERT_TRUE(Local.Eclipsed);
-    EXPECT_TRUE(Local.Visible);
-    ASSERT_TRUE(Local.Sunset.has_value());
-    EXPECT_FALSE(Local.Sunrise.has_value());
-    EXPECT_GT(*Local.Sunset, Local.FirstContact);
-    EXPECT_LT(*Local.Sunset, Local.LastContact);
-    EXPECT_GT(Local.SunAltitudeFirst, eclipses::SunriseAltitude);
-    EXPECT_LT(Local.SunAltitudeLast, eclipses::SunriseAltitude);
+    struct TCase {
+        const char* Name;
+        std::uint16_t Year, Month, Day;
+        eclipses::TObserver Place;
+        bool Rises;                  // else sets between the contacts
+        TEclipseType Type, TypeSeen;
+    };
+    const TCase Cases[] = {
+        {"Omsk", 2022, 10, 25, {54.9885L, 73.3242L, 90}, false, TEclipseType::Partial, TEclipseType::Partial},
+        {"the northern Pacific", 2026, 8, 12, {45, -170, 0}, true, TEclipseType::Partial, TEclipseType::Partial},
+        {"off Algeria", 2026, 8, 12, {37.5L, 5.65L, 0}, false, TEclipseType::Total, TEclipseType::Total},
+    };
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        const eclipses::TLocalSolarEclipse Local = eclipses::LocalCircumstances(
+            EclipseNear(c.Year, c.Month, c.Day, TEclipseKind::Solar), c.Place);
+        ASSERT_TRUE(Local.Eclipsed);
+        EXPECT_TRUE(Local.Visible);
+        EXPECT_EQ(Local.Type, c.Type);
+        EXPECT_EQ(Local.TypeSeen, c.TypeSeen);
+        const std::optional<rtl::TDateTime>& Cut = c.Rises ? Local.Sunrise : Local.Sunset;
+        ASSERT_TRUE(Cut.has_value());
+        EXPECT_FALSE((c.Rises ? Local.Sunset : Local.Sunrise).has_value());
+        EXPECT_GT(*Cut, Local.FirstContact);
+        EXPECT_LT(*Cut, Local.LastContact);
+        ASSERT_EQ(Local.Seen.size(), 1u);
+        EXPECT_EQ(c.Rises ? Local.Seen.front().Begin : Local.Seen.front().End, *Cut);
+        EXPECT_EQ(c.Rises ? Local.Seen.front().End : Local.Seen.front().Begin,
+                  c.Rises ? Local.LastContact : Local.FirstContact);
+        EXPECT_EQ(Local.SunAltitudeFirst > eclipses::SunriseAltitude, !c.Rises);
+        EXPECT_EQ(Local.SunAltitudeLast > eclipses::SunriseAltitude, c.Rises);
+        if (c.TypeSeen == TEclipseType::Total) {
+            ASSERT_TRUE(Local.SecondContact && Local.ThirdContact);
+            EXPECT_GT(*Cut, *Local.SecondContact) << "the Sun sets in totality";
+            EXPECT_LT(*Cut, *Local.ThirdContact);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------

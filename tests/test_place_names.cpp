@@ -1,11 +1,14 @@
-// places: a city by name as people type it (places/city_search.h), the table against
-// libgeonames itself where it is installed, and coordinates as people write them.
+// places: a place by name as people type it (places/city_search.h), the index against
+// the committed data it is made from, and coordinates as people write them.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "places/city_search.h"
 #include "places/name_fold.h"
@@ -43,30 +46,30 @@ constexpr TExpected FirstAnswers[] = {
     {"Londn", "", "GB", 51.5085, -0.1257},             {"Нижний Новгород", "", "RU", 56.3287, 44.002},
 };
 
-// libgeonames' functions, looked up in the installed library; null where it is missing.
-struct TLibgeonames {
-    int (*Count)() = nullptr;
-    void* (*City)(int) = nullptr;
-    void (*Free)(void*) = nullptr;
-    double (*Latitude)(void*) = nullptr;
-    double (*Longitude)(void*) = nullptr;
-};
-
-const TLibgeonames& Libgeonames()
+// The coordinates of every place of the committed data (cities.tsv, unpacked by the
+// build), as 1e-5 degree.
+const std::vector<std::pair<long, long>>& DataCoordinates()
 {
-    static const TLibgeonames Loaded = [] {
-        TLibgeonames l;
-        void* Handle = dlopen("libgeonames.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (Handle == nullptr)
-            return l;
-        l.Count = reinterpret_cast<int (*)()>(dlsym(Handle, "geonames_get_n_cities"));
-        l.City = reinterpret_cast<void* (*)(int)>(dlsym(Handle, "geonames_get_city"));
-        l.Free = reinterpret_cast<void (*)(void*)>(dlsym(Handle, "geonames_city_free"));
-        l.Latitude = reinterpret_cast<double (*)(void*)>(dlsym(Handle, "geonames_city_get_latitude"));
-        l.Longitude = reinterpret_cast<double (*)(void*)>(dlsym(Handle, "geonames_city_get_longitude"));
-        return l;
+    static const std::vector<std::pair<long, long>> Read = [] {
+        std::vector<std::pair<long, long>> Coordinates;
+        std::ifstream In(LUNACAL_CITY_TSV);
+        std::string Line;
+        while (std::getline(In, Line)) {
+            if (Line.empty() || Line[0] == '#')
+                continue;
+            std::vector<std::string> f;
+            for (std::size_t Start = 0, End; f.size() < 8; Start = End + 1) {
+                End = Line.find('\t', Start);
+                f.push_back(Line.substr(Start, End - Start));
+                if (End == std::string::npos)
+                    break;
+            }
+            if (f.size() == 8)
+                Coordinates.emplace_back(std::lround(std::stod(f[6]) * 1e5), std::lround(std::stod(f[7]) * 1e5));
+        }
+        return Coordinates;
     }();
-    return Loaded;
+    return Read;
 }
 
 }  // namespace
@@ -125,25 +128,26 @@ TEST(PlaceNames, FoldingAndTheEditDistance)
     EXPECT_EQ(places::EditDistance(u"paris", u"tokyo", 2), 3);
 }
 
-TEST(PlaceNames, TheTableHoldsLibgeonamesCities)
+TEST(PlaceNames, TheIndexHoldsTheCommittedPlaces)
 {
-    const TLibgeonames& l = Libgeonames();
-    if (l.Count == nullptr || l.City == nullptr || l.Latitude == nullptr)
-        GTEST_SKIP() << "libgeonames0 is not installed";
-    // Every city of libgeonames, and the time zones' cities it lacks.
-    EXPECT_GE(places::SearchableCityCount(), static_cast<std::size_t>(l.Count()));
-    EXPECT_LE(places::SearchableCityCount(), static_cast<std::size_t>(l.Count()) + 400);
-    // Each first answer is a city of libgeonames, at its coordinates.
+    const auto& Data = DataCoordinates();
+    ASSERT_GT(Data.size(), 138000u) << LUNACAL_CITY_TSV;
+    // Every place of the data, and the time zones' locations no place of their name is near.
+    EXPECT_GE(places::SearchableCityCount(), Data.size());
+    EXPECT_LE(places::SearchableCityCount(), Data.size() + 400);
+    // Each first answer is a place of the data at its coordinates, or its zone's city at
+    // the location tzdata gives the zone.
     for (const TExpected& e : FirstAnswers) {
         const places::TPlace First = places::SearchPlaces(e.Query, 1, e.HomeCountry).front();
-        bool Same = false;
-        for (int i = 0; i < l.Count() && !Same; ++i) {
-            void* City = l.City(i);
-            Same = std::abs(l.Latitude(City) - static_cast<double>(First.Latitude)) < 1e-5 &&
-                   std::abs(l.Longitude(City) - static_cast<double>(First.Longitude)) < 1e-5;
-            l.Free(City);
+        if (First.Source.find("the location tzdata gives") != std::string::npos) {
+            const std::optional<places::TPlace> Zone = places::ZonePlace(First.Zone);
+            ASSERT_TRUE(Zone) << e.Query;
+            EXPECT_EQ(First.Latitude, Zone->Latitude) << e.Query;
+            continue;
         }
-        EXPECT_TRUE(Same) << e.Query << ": " << First.Name;
+        const std::pair<long, long> At{std::lround(static_cast<double>(First.Latitude) * 1e5),
+                                       std::lround(static_cast<double>(First.Longitude) * 1e5)};
+        EXPECT_NE(std::find(Data.begin(), Data.end(), At), Data.end()) << e.Query << ": " << First.Name;
     }
 }
 
@@ -196,6 +200,8 @@ TEST(TypedCoordinates, TheReasonForARefusalInEnglishAndRussian)
         {"95, 37", TCoordinatesProblem::Latitude, "latitude 95 is outside -90..90", "Широта 95 вне пределов от −90 до 90"},
         {"55,7558 237,6173", TCoordinatesProblem::Longitude, "longitude 237.6173", "Долгота 237,6173 вне"},
         {"55, 37, 9500", TCoordinatesProblem::Height, "height 9500 m", "Высота 9500 м"},
+        {"-90,00000000001 0,5", TCoordinatesProblem::Latitude, "latitude -90.00000000001 is",
+         "Широта −90,00000000001 вне"},
         {"55°61′N 37°E", TCoordinatesProblem::MinutesOrSeconds, "61 minutes", "Минут 61"},
         {"55N 37N", TCoordinatesProblem::Hemispheres, "two latitudes", "Две широты"},
         {"55°45′ с. ш. 37°37′", TCoordinatesProblem::Hemispheres, "of both or of neither", "у обеих"},
@@ -214,4 +220,136 @@ TEST(TypedCoordinates, TheReasonForARefusalInEnglishAndRussian)
             EXPECT_NE(Error.Russian().find(c.Russian), std::string::npos) << Error.Russian();
         }
     }
+}
+
+// What a Russian user types for the towns, villages and foreign cities they look up, from
+// a Russian home: the place meant (its name as shown, its country, about where it is).
+TEST(PlaceNames, EverydayQueriesGiveThePlaceMeant)
+{
+    struct TCase {
+        const char* Query;
+        const char* Name;
+        const char* CountryCode;
+        double Latitude, Longitude;
+    };
+    const TCase Cases[] = {
+        // Nicknames and abbreviations, any case.
+        {"Питер", "Санкт-Петербург", "RU", 59.94, 30.31},
+        {"СПб", "Санкт-Петербург", "RU", 59.94, 30.31},
+        {"Спб", "Санкт-Петербург", "RU", 59.94, 30.31},
+        {"Мск", "Москва", "RU", 55.76, 37.62},
+        {"Екб", "Екатеринбург", "RU", 56.85, 60.6},
+        {"Нск", "Новосибирск", "RU", 55.03, 82.92},
+        {"Новосиб", "Новосибирск", "RU", 55.03, 82.92},
+        {"Нижний", "Нижний Новгород", "RU", 56.33, 44.0},
+        {"Н. Новгород", "Нижний Новгород", "RU", 56.33, 44.0},
+        {"Владик", "Владивосток", "RU", 43.17, 131.93},
+        {"Кёниг", "Калининград", "RU", 54.72, 20.5},
+        // A much bigger city whose name begins with the query before a small exact namesake.
+        {"Ростов", "Ростов-на-Дону", "RU", 47.23, 39.72},
+        {"Франкфурт", "Франкфурт-на-Майне", "DE", 50.12, 8.68},
+        // "City, country" and "city, region", either script.
+        {"Москва, Россия", "Москва", "RU", 55.76, 37.62},
+        {"Moscow, RU", "Москва", "RU", 55.76, 37.62},
+        {"Moscow, Idaho", "Москва", "US", 46.73, -117.0},
+        {"Paris, Texas", "Париж", "US", 33.66, -95.56},
+        {"Лондон, Канада", "Лондон", "CA", 42.98, -81.23},
+        {"London, Ontario", "Лондон", "CA", 42.98, -81.23},
+        {"Портленд, Орегон", "Портленд", "US", 45.52, -122.68},
+        // Towns and villages of 1000 people or more.
+        {"Тикси", "Тикси", "RU", 71.69, 128.86},
+        {"Плёс", "Плёс", "RU", 57.46, 41.52},
+        {"Плес", "Плёс", "RU", 57.46, 41.52},
+        {"Шерегеш", "Шерегеш", "RU", 52.92, 87.99},
+        {"Листвянка", "Листвянка", "RU", 51.85, 104.87},
+        {"Суздаль", "Суздаль", "RU", 56.42, 40.44},
+        {"Коктебель", "Коктебель", "UA", 44.96, 35.24},
+        {"Абрау-Дюрсо", "Абрау-Дюрсо", "RU", 44.7, 37.6},
+        {"Зеленоград", "Зеленоград", "RU", 55.98, 37.19},
+        {"Дербент", "Дербент", "RU", 42.06, 48.29},
+        {"Норильск", "Норильск", "RU", 69.35, 88.2},
+        // A Cyrillic spelling of a place the data names in Latin letters alone.
+        {"Таруса", "Tarusa", "RU", 54.72, 37.17},
+        {"Териберка", "Teribërka", "RU", 69.16, 35.14},
+        // Foreign cities by their Russian names.
+        {"Нью Йорк", "Нью-Йорк", "US", 40.71, -74.01},
+        {"Париж", "Париж", "FR", 48.85, 2.35},
+        {"Рим", "Рим", "IT", 41.89, 12.51},
+        {"Прага", "Прага", "CZ", 50.09, 14.42},
+        {"Стамбул", "Стамбул", "TR", 41.01, 28.95},
+        {"Анталья", "Анталия", "TR", 36.91, 30.7},
+        {"Хургада", "Хургада", "EG", 27.26, 33.81},
+        {"Пхукет", "Пхукет", "TH", 7.89, 98.4},
+        {"Нячанг", "Нячанг", "VN", 12.25, 109.19},
+        {"Тбилиси", "Тбилиси", "GE", 41.69, 44.83},
+        {"Ереван", "Ереван", "AM", 40.18, 44.51},
+        {"Алматы", "Алматы", "KZ", 43.25, 76.92},
+        {"Мюнхен", "Мюнхен", "DE", 48.14, 11.58},
+        {"Барселона", "Барселона", "ES", 41.39, 2.16},
+        {"Сан-Франциско", "Сан-Франциско", "US", 37.77, -122.42},
+        {"Хельсинки", "Хельсинки", "FI", 60.17, 24.94},
+        {"Кембридж", "Кембридж", "GB", 52.2, 0.12},
+        // English and old names.
+        {"Saint Petersburg", "Санкт-Петербург", "RU", 59.94, 30.31},
+        {"Leningrad", "Санкт-Петербург", "RU", 59.94, 30.31},
+        {"Frankfurt", "Франкфурт-на-Майне", "DE", 50.12, 8.68},
+    };
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Query);
+        const auto Found = places::SearchPlaces(c.Query, 5, "RU");
+        ASSERT_FALSE(Found.empty());
+        const places::TPlace& First = Found.front();
+        EXPECT_EQ(First.Name, c.Name) << First.Region << ", " << First.Country;
+        EXPECT_EQ(First.CountryCode, c.CountryCode) << First.Name;
+        EXPECT_NEAR(static_cast<double>(First.Latitude), c.Latitude, 0.1) << First.Name;
+        EXPECT_NEAR(static_cast<double>(First.Longitude), c.Longitude, 0.1 / std::cos(c.Latitude * M_PI / 180))
+            << First.Name;
+        EXPECT_FALSE(First.NearMatch);
+    }
+}
+
+// Regions in Russian where CLDR names them, and a query's ", WHERE" that names nothing
+// finds nothing.
+TEST(PlaceNames, RegionsAndCountriesAsAQueryNamesThem)
+{
+    EXPECT_EQ(places::SearchPlaces("Париж", 1, "RU").front().Region, "Иль-де-Франс");
+    EXPECT_EQ(places::SearchPlaces("Москва", 1, "RU").front().Region, "Москва");
+    EXPECT_EQ(places::SearchPlaces("Ростов-на-Дону", 1, "RU").front().Region, "Ростовская область");
+    EXPECT_EQ(places::SearchPlaces("Лондон", 1, "RU").front().Country, "Великобритания");
+    EXPECT_EQ(places::SearchPlaces("Нью-Йорк", 1, "RU").front().Country, "США");
+    EXPECT_TRUE(places::SearchPlaces("Москва, Атлантида", 5, "RU").empty());
+    // The Moscows of the United States alone.
+    for (const places::TPlace& Place : places::SearchPlaces("Москва, США", 20, "RU"))
+        EXPECT_EQ(Place.CountryCode, "US") << Place.Name << ", " << Place.Region;
+}
+
+// A near match only where nothing matches exactly, marked; the threshold of the edits:
+// none below 5 letters, one from 5, two from 9.
+TEST(PlaceNames, NearMatchesAndTheirThreshold)
+{
+    EXPECT_EQ(places::NearEdits(4), 0);
+    EXPECT_EQ(places::NearEdits(5), 1);
+    EXPECT_EQ(places::NearEdits(8), 1);
+    EXPECT_EQ(places::NearEdits(9), 2);
+    // Four letters one edit from Тикси's first four: no near match at all.
+    EXPECT_TRUE(places::SearchPlaces("Тиск", 5, "RU").empty() ||
+                std::none_of(places::SearchPlaces("Тиск", 20, "RU").begin(), places::SearchPlaces("Тиск", 20, "RU").end(),
+                             [](const places::TPlace& p) { return p.NearMatch; }));
+    EXPECT_TRUE(places::NearestPlaces("Ткси", 5, "RU").empty());
+    // Five: one edit (Тиксы for Тикси), two are too many (Тиыы).
+    const auto Tiksi = places::NearestPlaces("Тиксы", 5, "RU");
+    ASSERT_EQ(Tiksi.size(), 1u);
+    EXPECT_EQ(Tiksi.front().Name, "Тикси");
+    EXPECT_TRUE(Tiksi.front().NearMatch);
+    EXPECT_TRUE(places::NearestPlaces("Тиыыи", 5, "RU").empty());
+    // Nine or more: two (a transposition and an edit).
+    const auto Ekaterinburg = places::NearestPlaces("Екатеринбрук", 5, "RU");
+    ASSERT_FALSE(Ekaterinburg.empty());
+    EXPECT_EQ(Ekaterinburg.front().Name, "Екатеринбург");
+    // An exact name is never a near match, and stops them.
+    for (const places::TPlace& Place : places::SearchPlaces("Тикси", 20, "RU"))
+        EXPECT_FALSE(Place.NearMatch) << Place.Name;
+    const auto Typo = places::SearchPlaces("Тиксы", 5, "RU");
+    ASSERT_FALSE(Typo.empty());
+    EXPECT_TRUE(Typo.front().NearMatch);
 }

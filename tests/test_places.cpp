@@ -414,26 +414,14 @@ TEST(Coordinates, NamesAreNotCoordinates)
 }
 
 // ---------------------------------------------------------------------------------
-// A place by name (libgeonames, Debian's libgeonames0).
+// A place by name (the compiled-in index of places/city_search.h).
 // ---------------------------------------------------------------------------------
 #ifdef LUNACAL_PLACE_SEARCH
 
-namespace {
-
-// The search, or a skip where libgeonames is not installed.
-#define SEARCH_OR_SKIP(Query, Out)                                                   \
-    try {                                                                            \
-        Out = places::SearchPlaces(Query);                                           \
-    } catch (const places::TSearchUnavailable& Missing) {                            \
-        GTEST_SKIP() << Missing.what();                                              \
-    }
-
-}  // namespace
-
 TEST(PlaceSearch, FindsTheCityAndItsZoneInRussianOrEnglish)
 {
-    // The expected places: the zone's principal location in zone1970.tab within 0.1°
-    // where the city is one (GeoNames puts Moscow's centre 400 m from tzdata's), else the
+    // The expected places: the zone's principal location in zone1970.tab where the city
+    // is one (the zone's default place and the search's city are one place), else the
     // city's coordinates as GeoNames gives them (Saint Petersburg 59.9386 N, 30.3141 E).
     struct Case {
         const char* Query;
@@ -454,16 +442,15 @@ TEST(PlaceSearch, FindsTheCityAndItsZoneInRussianOrEnglish)
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.Query);
-        std::vector<TPlace> Found;
-        SEARCH_OR_SKIP(c.Query, Found);
+        const std::vector<TPlace> Found = places::SearchPlaces(c.Query);
         ASSERT_FALSE(Found.empty());
         const TPlace& Best = Found.front();
         EXPECT_EQ(Best.Name, c.Name);
         EXPECT_EQ(Best.Country, c.Country);
         EXPECT_EQ(Best.CountryCode, "RU");
         EXPECT_EQ(Best.Zone, c.Zone);
-        EXPECT_NEAR(Best.Latitude, c.Latitude, 0.1L);
-        EXPECT_NEAR(Best.Longitude, c.Longitude, 0.1L);
+        EXPECT_NEAR(Best.Latitude, c.Latitude, 1e-4L);
+        EXPECT_NEAR(Best.Longitude, c.Longitude, 1e-4L);
         EXPECT_EQ(Best.Origin, TPlaceOrigin::NameSearch);
         EXPECT_GT(Best.Population, 1000000u);
         for (const TPlace& Each : Found)
@@ -473,9 +460,7 @@ TEST(PlaceSearch, FindsTheCityAndItsZoneInRussianOrEnglish)
 
 TEST(PlaceSearch, NothingMatchesAndBadQueries)
 {
-    std::vector<TPlace> Found;
-    SEARCH_OR_SKIP("Xyzzyqwv", Found);
-    EXPECT_TRUE(Found.empty());
+    EXPECT_TRUE(places::SearchPlaces("Xyzzyqwv").empty());
     for (const char* Query : {"", "   ", "\xff\xfe", "Mos\ncow", "Mos\x1b[2Jcow", "\xc0\xaf"})
         EXPECT_THROW(places::SearchPlaces(Query), TPlaceError) << Query;
     EXPECT_THROW(places::SearchPlaces(std::string(201, 'a')), TPlaceError);
@@ -486,14 +471,13 @@ TEST(PlaceSearch, PutsTheLanguageAndTheMessagesLocaleBack)
 {
     setenv("LANGUAGE", "de", 1);
     const std::string Before = std::setlocale(LC_MESSAGES, nullptr);
-    std::vector<TPlace> Found;
-    SEARCH_OR_SKIP("Moscow", Found);
+    std::vector<TPlace> Found = places::SearchPlaces("Moscow");
     ASSERT_NE(std::getenv("LANGUAGE"), nullptr);
     EXPECT_STREQ(std::getenv("LANGUAGE"), "de");
     EXPECT_EQ(std::setlocale(LC_MESSAGES, nullptr), Before);
     unsetenv("LANGUAGE");
     // And a second search still answers in Russian.
-    SEARCH_OR_SKIP("Novosibirsk", Found);
+    Found = places::SearchPlaces("Novosibirsk");
     ASSERT_FALSE(Found.empty());
     EXPECT_EQ(Found.front().Name, "Новосибирск");
     EXPECT_EQ(std::getenv("LANGUAGE"), nullptr);
@@ -510,14 +494,45 @@ TEST(PlaceArgument, CoordinatesElseTheBestMatchElseTheDefault)
     const TPlace Default = places::PlaceFromArgument(std::nullopt);
     EXPECT_EQ(Default.Origin, TPlaceOrigin::ZoneDefault);
     EXPECT_NE(Default.Source.find("the system's zone"), std::string::npos) << Default.Source;
+    const TPlace Found = places::PlaceFromArgument("Moscow");
+    EXPECT_EQ(Found.Origin, TPlaceOrigin::NameSearch);
+    EXPECT_EQ(Found.Zone, "Europe/Moscow");
+    EXPECT_THROW(places::PlaceFromArgument("Xyzzyqwv"), TPlaceError);
+    EXPECT_EQ(places::PlacesFromArgument("Moscow").front().Region, Found.Region);
+    // The zone's default place and the search's city are one place: the same sky.
+    const std::optional<TPlace> Zone = places::ZonePlace("Europe/Moscow");
+    ASSERT_TRUE(Zone);
+    EXPECT_EQ(Found.Latitude, Zone->Latitude);
+    EXPECT_EQ(Found.Longitude, Zone->Longitude);
+}
+#endif  // LUNACAL_PLACE_SEARCH
+
+#ifdef LUNACAL_PLACE_SEARCH
+// --place never guesses silently: the one close candidate is taken and marked (the
+// command line says so), several are an error with suggestions, nothing a hint that
+// coordinates work.
+TEST(PlaceArgument, ANearMatchOnlyWhenItIsTheOneCloseCandidate)
+{
+    const TPlace Tiksi = places::PlaceFromArgument("Тиксы");
+    EXPECT_EQ(Tiksi.Name, "Тикси");
+    EXPECT_TRUE(Tiksi.NearMatch);
+    EXPECT_FALSE(places::PlaceFromArgument("Тикси").NearMatch);
+    // Ростов, Росток and Роскофф, one edit from it each.
     try {
-        const TPlace Found = places::PlaceFromArgument("Moscow");
-        EXPECT_EQ(Found.Origin, TPlaceOrigin::NameSearch);
-        EXPECT_EQ(Found.Zone, "Europe/Moscow");
-        EXPECT_THROW(places::PlaceFromArgument("Xyzzyqwv"), TPlaceError);
-        EXPECT_EQ(places::PlacesFromArgument("Moscow").front().Region, Found.Region);
-    } catch (const places::TSearchUnavailable& Missing) {
-        GTEST_SKIP() << Missing.what();
+        places::PlaceFromArgument("Ростоф");
+        ADD_FAILURE() << "several close candidates taken";
+    } catch (const TPlaceError& Error) {
+        const std::string What = Error.what();
+        EXPECT_NE(What.find("did you mean "), std::string::npos) << What;
+        EXPECT_NE(What.find("Ростов-на-Дону (Ростовская область, Россия)"), std::string::npos) << What;
+        EXPECT_NE(What.find("Росток"), std::string::npos) << What;
+        EXPECT_NE(What.find("LAT,LON"), std::string::npos) << What;
+    }
+    try {
+        places::PlaceFromArgument("Xyzzyqwv");
+        ADD_FAILURE() << "nothing matched, yet a place";
+    } catch (const TPlaceError& Error) {
+        EXPECT_NE(std::string(Error.what()).find("coordinates work too: LAT,LON"), std::string::npos) << Error.what();
     }
 }
 #endif  // LUNACAL_PLACE_SEARCH

@@ -22,6 +22,8 @@
 #include <cmath>
 
 #include "app/settings_file.h"
+#include "chosen_place.h"
+#include "rtl/quote.h"
 #include "run_program.h"
 #include "temp_folder.h"
 
@@ -29,6 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using settings_file::TSettings;
+using settings_store::TSetting;
+constexpr TSetting ViewSetting = TSetting::View;
+constexpr view_choice::TViewChoice South = view_choice::TViewChoice::South;
+constexpr view_choice::TViewChoice FromPlace = view_choice::TViewChoice::FromPlace;
 
 constexpr uid_t Nobody = 65534;
 constexpr gid_t NoGroup = 65534;
@@ -88,7 +94,7 @@ std::string InChild(bool AsNobody, const std::function<std::string()>& Work)
 std::string LoadText(const std::string& Path)
 {
     const settings_file::TLoaded Loaded = settings_file::Load(Path);
-    return (Loaded.Settings.SouthernHemisphere ? "true" : "false") + std::string("|") + Loaded.Problem;
+    return (Loaded.Settings.View == South ? "true" : "false") + std::string("|") + Loaded.Problem;
 }
 
 // An environment variable set for a test's life, and put back after.
@@ -162,7 +168,7 @@ TEST_F(SettingsFile, ReadsOnlyASmallRegularFile)
          false, "true", ""},
         {"a byte more than 64 kB",
          [&](const fs::path& F) { WriteFile(F / "f.conf", Enabled + std::string(settings_file::MaxFileSize + 1 - Enabled.size(), '\n')); return F / "f.conf"; },
-         false, "false", "larger than 64 kB"},
+         false, "false", "файл больше 64 КБ"},
         {"two million keys",
          [&](const fs::path& F) {
              std::string Text = Enabled + "[many]\n";
@@ -171,7 +177,7 @@ TEST_F(SettingsFile, ReadsOnlyASmallRegularFile)
              WriteFile(F / "g.conf", Text);
              return F / "g.conf";
          },
-         false, "false", "larger than 64 kB"},
+         false, "false", "файл больше 64 КБ"},
         {"garbage",
          [](const fs::path& F) {
              std::mt19937 Random(21);
@@ -183,13 +189,13 @@ TEST_F(SettingsFile, ReadsOnlyASmallRegularFile)
          },
          false, "false", ""},
         {"a FIFO", [](const fs::path& F) { mkfifo((F / "fifo").c_str(), 0666); return F / "fifo"; }, false, "false",
-         "not a regular file"},
+         "это не обычный файл"},
         {"a folder", [](const fs::path& F) { fs::create_directory(F / "folder"); return F / "folder"; }, false, "false",
-         "not a regular file"},
+         "это не обычный файл"},
         {"a link to /dev/null", [](const fs::path& F) { fs::create_symlink("/dev/null", F / "null"); return F / "null"; },
-         false, "false", "not a regular file"},
+         false, "false", "это не обычный файл"},
         {"a link to /dev/zero, endless", [](const fs::path& F) { fs::create_symlink("/dev/zero", F / "zero"); return F / "zero"; },
-         false, "false", "not a regular file"},
+         false, "false", "это не обычный файл"},
         {"a link to a file with the setting",
          [&](const fs::path& F) { WriteFile(F / "real.conf", Enabled); fs::create_symlink(F / "real.conf", F / "link"); return F / "link"; },
          false, "true", ""},
@@ -200,7 +206,7 @@ TEST_F(SettingsFile, ReadsOnlyASmallRegularFile)
              chmod((F / "closed.conf").c_str(), 0);
              return F / "closed.conf";
          },
-         true, "false", "Permission denied"},
+         true, "false", "нет доступа"},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.What);
@@ -262,7 +268,7 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
              EXPECT_FALSE(LeftTemporaries(P.parent_path() / "dotfiles"));
          }},
         {"a link to /dev/null", [](const fs::path& F) { fs::create_symlink("/dev/null", F / "null"); return F / "null"; },
-         false, false, "symbolic link to something other than a regular file",
+         false, false, "это символическая ссылка не на обычный файл",
          [](const fs::path&) { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
         {"a link to another user's file",
          [](const fs::path& F) {
@@ -277,7 +283,7 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
              fs::create_symlink(Theirs, F / "trap.conf");
              return F / "trap.conf";
          },
-         false, false, "belongs to another user",
+         false, false, "файл принадлежит другому пользователю",
          [](const fs::path& P) {
              const fs::path Theirs = fs::read_symlink(P);
              struct stat Info {};
@@ -288,15 +294,15 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
              }
          }},
         {"a link to nothing", [](const fs::path& F) { fs::create_symlink(F / "nothing", F / "dangling.conf"); return F / "dangling.conf"; },
-         false, false, "symbolic link to nothing",
+         false, false, "это символическая ссылка в никуда",
          [](const fs::path& P) { EXPECT_FALSE(fs::exists(P.parent_path() / "nothing")); }},
         {"a FIFO", [](const fs::path& F) { mkfifo((F / "fifo").c_str(), 0666); return F / "fifo"; }, false, false,
-         "not a regular file", [](const fs::path& P) { EXPECT_TRUE(fs::is_fifo(P)); }},
+         "это не обычный файл", [](const fs::path& P) { EXPECT_TRUE(fs::is_fifo(P)); }},
         {"a folder", [](const fs::path& F) { fs::create_directory(F / "folder"); return F / "folder"; }, false, false,
-         "it is a folder", [](const fs::path& P) { EXPECT_TRUE(fs::is_directory(P)); }},
+         "это папка", [](const fs::path& P) { EXPECT_TRUE(fs::is_directory(P)); }},
         {"a file too large to keep",
          [](const fs::path& F) { WriteFile(F / "big.conf", std::string(settings_file::MaxFileSize + 1, 'x')); return F / "big.conf"; },
-         false, false, "larger than 64 kB",
+         false, false, "файл больше 64 КБ",
          [](const fs::path& P) { EXPECT_EQ(fs::file_size(P), settings_file::MaxFileSize + 1); }},
         {"a folder nobody may write, by nobody",
          [](const fs::path& F) {
@@ -307,19 +313,25 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
              chmod((F / "readonly").c_str(), 0555);
              return F / "readonly" / "lunacal.conf";
          },
-         true, false, "Permission denied",
+         true, false, "нет доступа",
          [](const fs::path& P) { EXPECT_EQ(Read(P), "[view]\nsouthern-hemisphere=false\n"); }},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.What);
         const fs::path Path = c.Make(Folder);
-        const std::string Problem = InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{true}); });
+        const std::string Problem =
+            InChild(c.AsNobody, [&] { return settings_file::Save(Path.string(), TSettings{South}, ViewSetting); });
         if (c.Saved) {
             EXPECT_TRUE(Problem.empty()) << Problem;
-            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.SouthernHemisphere);
+            EXPECT_TRUE(settings_file::Load(Path.string()).Settings.View == South);
         } else {
-            EXPECT_EQ(Problem.rfind("the settings cannot be saved", 0), 0u) << Problem;
+            // The path, then the reason, all of it in Russian (the window's message).
+            const std::string Named = rtl::QuoteArgument(Path.string()) + ": ";
+            ASSERT_EQ(Problem.rfind(Named, 0), 0u) << Problem;
             EXPECT_NE(Problem.find(c.ProblemPart), std::string::npos) << Problem;
+            EXPECT_EQ(Problem.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", Named.size()),
+                      std::string::npos)
+                << Problem;
             EXPECT_EQ(Problem.find('\n'), std::string::npos) << Problem;
         }
         c.Afterwards(Path);
@@ -330,9 +342,9 @@ TEST_F(SettingsFile, WritesOnlyIntoThisUsersRegularFile)
 TEST_F(SettingsFile, SavedAndReadBack)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
-    for (const bool Southern : {true, false, true}) {
-        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern}), "");
-        EXPECT_EQ(settings_file::Load(Path).Settings.SouthernHemisphere, Southern);
+    for (const bool On : {true, false, true}) {
+        ASSERT_EQ(settings_file::Save(Path, TSettings{On ? South : FromPlace}, ViewSetting), "");
+        EXPECT_EQ(settings_file::Load(Path).Settings.View == South, On);
     }
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
@@ -345,6 +357,7 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     fs::create_directories(Folder / "Lunacal");
     WriteFile(Path, "; the user's own\n[other]\nkey=value\n");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     struct Case {
         const char* Name;
         const char* Coordinates;
@@ -362,9 +375,9 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
         places::TPlace Place = places::ParseCoordinates(c.Coordinates);
         Place.Name = c.Name;
         Place.Zone = c.Zone;
-        ASSERT_EQ(settings_file::Save(Path, TSettings{true, Place}), "");
+        ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace, Place}, TSetting::Place), "");
         const TSettings Read = settings_file::Load(Path).Settings;
-        EXPECT_TRUE(Read.SouthernHemisphere);
+        EXPECT_EQ(Read.View, South);
         ASSERT_TRUE(Read.Place.has_value()) << ReadWholeFile(Path);
         EXPECT_EQ(Read.Place->Name, c.Name);
         EXPECT_EQ(Read.Place->Zone, c.Zone);
@@ -377,9 +390,9 @@ TEST_F(SettingsFile, APlaceSavedAndReadBack)
                 << ReadWholeFile(Path);
         }
     }
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false, std::nullopt}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace, std::nullopt}, TSetting::Place), "");
     EXPECT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
-    EXPECT_EQ(Read(Path), "; the user's own\n[other]\nkey=value\n\n[view]\nsouthern-hemisphere=false\n\n[place]\n");
+    EXPECT_EQ(Read(Path), "; the user's own\n[other]\nkey=value\n\n[view]\nsouthern-hemisphere=true\n\n[place]\n");
 }
 
 // A place that is not what the program writes is the time zone's: the window never
@@ -407,7 +420,7 @@ TEST_F(SettingsFile, APlaceThatIsNotOneIsTheDefault)
     for (const std::string& Text : Bad) {
         const TSettings Settings = settings_file::ParseSettings("[view]\nsouthern-hemisphere=true\n[place]\n" + Text);
         EXPECT_FALSE(Settings.Place.has_value()) << Text;
-        EXPECT_TRUE(Settings.SouthernHemisphere) << "the other settings are read: " << Text;
+        EXPECT_EQ(Settings.View, South) << "the other settings are read: " << Text;
     }
     // Keys of another section are not the place's.
     EXPECT_FALSE(settings_file::ParseSettings("[view]\n" + Good).Place.has_value());
@@ -443,11 +456,11 @@ TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)
         {nullptr, "/xdg/config", "/xdg/config/Lunacal/lunacal.conf", ""},
         {Home.c_str(), "relative/config", Home + "/.config/Lunacal/lunacal.conf", ""},  // not absolute: ignored
         {Home.c_str(), "", Home + "/.config/Lunacal/lunacal.conf", ""},
-        {nullptr, nullptr, "", "HOME is not set"},
-        {"", nullptr, "", "HOME is not set"},
-        {"relative/home", nullptr, "", "not an absolute path"},
-        {InFile.c_str(), nullptr, "", "is not a folder"},
-        {"/nonexistent-home", nullptr, "", "is not a folder"},
+        {nullptr, nullptr, "", "не задана переменная HOME"},
+        {"", nullptr, "", "не задана переменная HOME"},
+        {"relative/home", nullptr, "", "— не абсолютный путь"},
+        {InFile.c_str(), nullptr, "", "— не папка"},
+        {"/nonexistent-home", nullptr, "", "— не папка"},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(std::string("HOME=") + (c.Home ? c.Home : "(unset)") + " XDG_CONFIG_HOME=" +
@@ -458,9 +471,8 @@ TEST_F(SettingsFile, TheLocationFromHomeAndXdgConfigHome)
         EXPECT_EQ(Location.Path, c.Path);
         if (c.Path.empty()) {
             EXPECT_NE(Location.Problem.find(c.ProblemPart), std::string::npos) << Location.Problem;
-            const std::string Problem = settings_file::SaveDefault(TSettings{true});
-            EXPECT_EQ(Problem.rfind("the settings cannot be saved: ", 0), 0u) << Problem;
-            EXPECT_FALSE(settings_file::LoadDefault().Settings.SouthernHemisphere);
+            EXPECT_EQ(settings_file::SaveDefault(TSettings{South}, ViewSetting), Location.Problem);
+            EXPECT_NE(settings_file::LoadDefault().Settings.View, South);
         } else {
             EXPECT_TRUE(Location.Problem.empty()) << Location.Problem;
         }
@@ -472,7 +484,7 @@ TEST_F(SettingsFile, WithoutAHomeNothingIsWrittenAtTheRoot)
     const bool There = fs::exists("/.config/Lunacal/lunacal.conf");
     const TVariable HomeVariable("HOME", nullptr);
     const TVariable ConfigVariable("XDG_CONFIG_HOME", nullptr);
-    EXPECT_NE(settings_file::SaveDefault(TSettings{true}), "");
+    EXPECT_NE(settings_file::SaveDefault(TSettings{South}, ViewSetting), "");
     EXPECT_EQ(fs::exists("/.config/Lunacal/lunacal.conf"), There);
 }
 
@@ -493,18 +505,22 @@ TEST_F(SettingsFile, LinesNotUnderstoodAreKept)
     const std::string Unread = "[place]\r\nname=Мой дом\r\nlatitude=55°45′N\r\nlongitude=37.62\r\nheight=0\r\nzone=Europe/Moscow\r\n";
     WriteFile(Path, Unread);
     ASSERT_FALSE(settings_file::Load(Path).Settings.Place.has_value());
-    for (const bool Southern : {true, false})
-        ASSERT_EQ(settings_file::Save(Path, TSettings{Southern}), "");
+    for (const bool On : {true, false})
+        ASSERT_EQ(settings_file::Save(Path, TSettings{On ? South : FromPlace}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), Unread + "\r\n[view]\r\nsouthern-hemisphere=false\r\n");
+    // Nor by going back to the zone's city, which it is to this program already.
+    ASSERT_EQ(settings_file::Save(Path, TSettings{}, TSetting::Place), "");
     EXPECT_EQ(Read(Path), Unread + "\r\n[view]\r\nsouthern-hemisphere=false\r\n");
 
     // A place the program reads is removed by going back to the zone's city; the CRLF
     // lines stay CRLF, the new ones too, and a last line without an end gets the file's.
     WriteFile(Path, "; mine\r\n[place]\r\nname=Дом\r\nlatitude=+55.75\r\nlongitude=37.62\r\nheight=0\r\nzone=\r\n[other]\r\nk=v");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, TSetting::Place), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     EXPECT_EQ(Read(Path), "; mine\r\n[place]\r\n[other]\r\nk=v\r\n\r\n[view]\r\nsouthern-hemisphere=true\r\n");
     // A file of LF lines gets LF lines.
     WriteFile(Path, "[view]\nsouthern-hemisphere=false\n");
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=true\n");
 }
 
@@ -535,13 +551,13 @@ TEST_F(SettingsFile, ANewFileIsPrivate)
 {
     const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
     const mode_t Old = umask(0);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{true}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
     umask(Old);
     struct stat Info {};
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0600u);
     chmod(Path.c_str(), 0640);
-    ASSERT_EQ(settings_file::Save(Path, TSettings{false}), "");
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace}, ViewSetting), "");
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_EQ(Info.st_mode & 07777, 0640u);
 }
@@ -563,15 +579,146 @@ TEST_F(SettingsFile, NothingIntoAnotherUsersHome)
         const TVariable ConfigVariable("XDG_CONFIG_HOME", ByXdg ? (Home / "config").c_str() : nullptr);
         const settings_file::TLocation Location = settings_file::DefaultLocation();
         EXPECT_EQ(Location.Path, "");
-        EXPECT_NE(Location.Problem.find("belongs to another user: the settings are kept for this run only"),
-                  std::string::npos)
-            << Location.Problem;
+        EXPECT_NE(Location.Problem.find("принадлежит другому пользователю"), std::string::npos) << Location.Problem;
         EXPECT_EQ(Location.Problem.find('\n'), std::string::npos);
-        EXPECT_NE(settings_file::SaveDefault(TSettings{true}), "");
+        EXPECT_NE(settings_file::SaveDefault(TSettings{South}, ViewSetting), "");
         EXPECT_EQ(settings_file::LoadDefault().Problem, Location.Problem);
     }
     EXPECT_FALSE(fs::exists(Home / ".config"));
     EXPECT_FALSE(fs::exists(Home / "config" / "Lunacal"));
 }
 
+// A save writes its one setting into the file as it is on disk, and nothing else: what
+// another window saved meanwhile stays, a value the program does not read stays as it
+// was typed, and a file that holds the setting already is not written at all (its
+// inode stays).
+TEST_F(SettingsFile, ASaveWritesOnlyItsSetting)
+{
+    const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
+    fs::create_directories(Folder / "Lunacal");
+    const places::TPlace Tokyo = TokyoChosen();
+    const std::string TypedPlace =
+        "[place]\nname=Дом\nlatitude=+55.75\nlongitude=37.620\nheight=0\nzone=Europe/Moscow\n";
+    struct Case {
+        const char* What;
+        std::string Before;
+        TSettings Settings;  // the saving window's, whatever it read
+        TSetting Which;
+        std::string After;   // "": Before, the file not written
+    };
+    const Case Cases[] = {
+        {"another window's southern view stays when a place is chosen",
+         "[view]\nsouthern-hemisphere=true\n", TSettings{FromPlace, Tokyo}, TSetting::Place,
+         "[view]\nsouthern-hemisphere=true\n\n[place]\nname=Токио\nlatitude=35.6895\nlongitude=139.6917\nheight=40\n"
+         "zone=Asia/Tokyo\n"},
+        {"a value the program does not read stays when a place is chosen",
+         "[view]\nsouthern-hemisphere=yes\n", TSettings{FromPlace, Tokyo}, TSetting::Place,
+         "[view]\nsouthern-hemisphere=yes\n\n[place]\nname=Токио\nlatitude=35.6895\nlongitude=139.6917\nheight=40\n"
+         "zone=Asia/Tokyo\n"},
+        {"the place's lines stay byte for byte when the view changes",
+         TypedPlace, TSettings{South}, ViewSetting, TypedPlace + "\n[view]\nsouthern-hemisphere=true\n"},
+        {"another window's place stays when the view changes",
+         TypedPlace + "[view]\nsouthern-hemisphere=true\n", TSettings{FromPlace}, ViewSetting,
+         TypedPlace + "[view]\nsouthern-hemisphere=false\n"},
+        {"the view held already, otherwise spelt", "[view]\nsouthern-hemisphere = 1\n", TSettings{South}, ViewSetting, ""},
+        {"the place held already, otherwise spelt", TypedPlace,
+         TSettings{FromPlace, settings_file::ParseSettings(TypedPlace).Place}, TSetting::Place, ""},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.What);
+        WriteFile(Path, c.Before);
+        struct stat Before {}, After {};
+        ASSERT_EQ(stat(Path.c_str(), &Before), 0);
+        ASSERT_EQ(settings_file::Save(Path, c.Settings, c.Which), "");
+        EXPECT_EQ(Read(Path), c.After.empty() ? c.Before : c.After);
+        ASSERT_EQ(stat(Path.c_str(), &After), 0);
+        EXPECT_EQ(After.st_ino == Before.st_ino, c.After.empty()) << "written only where it changes";
+        fs::remove(Path);
+    }
+}
+
+// No save makes the file larger than the program reads: a Tokyo chosen into a file of
+// 65,509 bytes is refused, the file as it was; a text of exactly 64 kB is written and
+// read back.
+TEST_F(SettingsFile, ASaveNeverWritesAFileTooLargeToReadBack)
+{
+    const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
+    fs::create_directories(Folder / "Lunacal");
+    const places::TPlace Tokyo = TokyoChosen();
+    const std::string Head = "[view]\nsouthern-hemisphere=true\n[notes]\nk=";
+    const std::string Big = Head + std::string(65509 - Head.size() - 1, 'x') + "\n";
+    ASSERT_EQ(Big.size(), 65509u);
+    WriteFile(Path, Big);
+    const std::string Problem = settings_file::Save(Path, TSettings{South, Tokyo}, TSetting::Place);
+    EXPECT_EQ(Problem, rtl::QuoteArgument(Path) + ": файл стал бы больше 64 КБ, а такой программа не читает");
+    EXPECT_EQ(Read(Path), Big);
+    EXPECT_FALSE(LeftTemporaries(Folder / "Lunacal"));
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, South);
+
+    // To the byte: the section the save adds makes the file exactly MaxFileSize.
+    const std::string Added = "\n[view]\nsouthern-hemisphere=true\n";
+    const std::string Fill = "[notes]\nk=" + std::string(settings_file::MaxFileSize - Added.size() - 11, 'x') + "\n";
+    WriteFile(Path, Fill);
+    ASSERT_EQ(settings_file::Save(Path, TSettings{FromPlace}, ViewSetting), "") << "already held: nothing written";
+    ASSERT_EQ(settings_file::Save(Path, TSettings{South}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), Fill + Added);
+    EXPECT_EQ(fs::file_size(Path), settings_file::MaxFileSize);
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, South);
+    EXPECT_NE(settings_file::Save(Path, TSettings{South, Tokyo}, TSetting::Place), "");
+}
+
+// A file its owner may not write (mode 0444) is the user's wish: nothing is written,
+// the save says so, the file and its mode stay.
+TEST_F(SettingsFile, AReadOnlyFileIsKept)
+{
+    const std::string Path = (Folder / "Lunacal" / "lunacal.conf").string();
+    fs::create_directories(Folder / "Lunacal");
+    WriteFile(Path, "[view]\nsouthern-hemisphere=false\n");
+    chmod(Path.c_str(), 0444);
+    for (const bool AsNobody : {false, true}) {
+        SCOPED_TRACE(AsNobody ? "nobody's file, by nobody" : "this user's file");
+        if (AsNobody) {
+            chown((Folder / "Lunacal").c_str(), Nobody, NoGroup);
+            chown(Path.c_str(), Nobody, NoGroup);
+        }
+        const std::string Problem =
+            InChild(AsNobody, [&] { return settings_file::Save(Path, TSettings{South}, ViewSetting); });
+        EXPECT_EQ(Problem, rtl::QuoteArgument(Path) + ": файл только для чтения");
+        EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\n");
+        EXPECT_EQ(fs::status(Path).permissions(), fs::perms(0444));
+        EXPECT_FALSE(LeftTemporaries(Folder / "Lunacal"));
+    }
+}
+
 }  // namespace
+
+// The view's choice: an older file's "false" (which every save wrote) is the view as
+// seen from the place, its "true" the south; "moon" wins where it is there; the north is
+// saved as "false" with "moon=north", which a later choice removes.
+TEST_F(SettingsFile, TheViewsChoiceAndTheOlderKey)
+{
+    using view_choice::TViewChoice;
+    const struct {
+        const char* Text;
+        TViewChoice View;
+    } Cases[] = {
+        {"", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=false\n", TViewChoice::FromPlace},
+        {"[view]\nsouthern-hemisphere=true\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=false\nmoon=north\n", TViewChoice::North},
+        {"[view]\nsouthern-hemisphere=true\nmoon=place\n", TViewChoice::FromPlace},
+        {"[view]\nmoon=south\n", TViewChoice::South},
+        {"[view]\nsouthern-hemisphere=true\nmoon=sideways\n", TViewChoice::South},
+        {"[other]\nmoon=north\n", TViewChoice::FromPlace},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(settings_file::ParseSettings(c.Text).View, c.View) << c.Text;
+
+    const std::string Path = (Folder / "view.conf").string();
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::North}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\nmoon=north\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::North);
+    ASSERT_EQ(settings_file::Save(Path, TSettings{TViewChoice::FromPlace}, ViewSetting), "");
+    EXPECT_EQ(Read(Path), "[view]\nsouthern-hemisphere=false\n");
+    EXPECT_EQ(settings_file::Load(Path).Settings.View, TViewChoice::FromPlace);
+}

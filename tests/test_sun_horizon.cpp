@@ -6,6 +6,7 @@
 // Swiss Ephemeris comparison is in test_sun_horizon_swe.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -354,6 +355,79 @@ TEST(SunDays, PolarDaysNightsAndWhiteNights)
         EXPECT_EQ(d.PolarNight, c.PolarNight);
         EXPECT_EQ(d.NoNauticalNight, c.NoNautical);
         EXPECT_EQ(d.NoAstronomicalNight, c.NoAstronomical);
+    }
+}
+
+// Every day of a year where the Sun's days are not all alike (white nights, polar days
+// and nights, a nautical dusk that slips past midnight, and civil days that begin at
+// sunrise, so that some begin in daylight and see only the sunset): the day's four flags
+// are what the Sun's altitude through the day says. The altitude's extremes of a day lie
+// at its ends or at a transit within it (the lower transit half a day from the upper); a
+// day whose extreme is within 0.05 deg of a level is left out.
+TEST(SunDays, TheFlagsAreWhatTheAltitudeSays)
+{
+    const struct {
+        TObserver Place;
+        int Zone;
+    } Cases[] = {{{59.94L, 30.31L, 0}, 3}, {{68.97L, 33.08L, 0}, 3}, {{78.22L, 15.65L, 0}, 1}, {{59.94L, 0, 0}, -6}};
+    for (const auto& [Place, Hours] : Cases) {
+        SCOPED_TRACE(static_cast<double>(Place.Latitude));
+        const TFixedZone Zone(Hours);
+        const TDateTime From = timescale::CivilDaySpan(2026, 1, 1, Zone).Begin;
+        const TSunSky Year = SunSky(From - 1, From + 366, Place);
+        std::vector<TDateTime> Transits;
+        for (const TSunEvent& e : Year.Events)
+            if (e.Kind == TSunEventKind::Noon)
+                Transits.insert(Transits.end(), {e.Instant - 0.5, e.Instant, e.Instant + 0.5});
+        int Checked[4] = {};
+        for (TDateTime Day = From; Day < From + 365; Day += 1) {
+            const timescale::TDaySpan Span{Day, Day + 1};
+            long double Lowest = 90, Highest = -90;
+            for (const TDateTime t : Transits)
+                if (t >= Span.Begin && t < Span.End) {
+                    const long double h = SunTopocentric(t, Place).Altitude;
+                    Lowest = std::min(Lowest, h);
+                    Highest = std::max(Highest, h);
+                }
+            for (const TDateTime t : {Span.Begin, Span.End}) {
+                const long double h = SunTopocentric(t, Place).Altitude;
+                Lowest = std::min(Lowest, h);
+                Highest = std::max(Highest, h);
+            }
+            const TSunDay d = SunDay(Span, Year);
+            const auto Expect = [&](int Which, bool Flag, long double Extreme, bool Above, long double Level) {
+                if (std::fabs(Extreme - Level) < 0.05L)
+                    return;
+                ++Checked[Which];
+                EXPECT_EQ(Flag, Above ? Extreme > Level : Extreme < Level)
+                    << "day " << static_cast<double>(Day - From) << ", flag " << Which;
+            };
+            Expect(0, d.PolarDay, Lowest, true, SunriseAltitude);
+            Expect(1, d.PolarNight, Highest, false, SunriseAltitude);
+            Expect(2, d.NoNauticalNight, Lowest, true, NauticalTwilightAltitude);
+            Expect(3, d.NoAstronomicalNight, Lowest, true, AstronomicalTwilightAltitude);
+        }
+        for (const int n : Checked)
+            EXPECT_GT(n, 300);
+    }
+}
+
+// A span of several 64-day pieces begins in the state of its own start; a dark sky
+// asked for from within the night is dark from its start.
+TEST(SunDays, TheStateAtTheStartOfALongSpanAndOfADarkSky)
+{
+    const TObserver& Moscow = Places[1].Observer;
+    // 04:00 UT through a year: night, the twilights or day by the season.
+    for (TDateTime From = EncodeDate(2026, 1, 1) + 4.0 / 24; From < EncodeDate(2027, 1, 1); From += 9) {
+        SCOPED_TRACE(static_cast<double>(From));
+        EXPECT_EQ(SunStateKey(SunSky(From, From + 200, Moscow).StateAtFrom), SunStateKey(SunStateAt(From, Moscow)));
+    }
+    // Moscow's winter midnights, the Sun far below -18 deg.
+    for (const TDateTime Midnight : {EncodeDate(2026, 1, 10) - 3.0 / 24, EncodeDate(2026, 12, 3) - 3.0 / 24}) {
+        ASSERT_LT(SunTopocentric(Midnight, Moscow).Altitude, -30);
+        const std::vector<TDarkInterval> Dark = DarkSky(Midnight, Midnight + 0.2, Moscow);
+        ASSERT_FALSE(Dark.empty());
+        EXPECT_EQ(Dark.front().Begin, Midnight);
     }
 }
 

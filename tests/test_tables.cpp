@@ -244,7 +244,17 @@ TEST(TableGenerator, RefusesAFileOfAnotherShape)
     const auto MoonLR = ReadLines(DataDir + "/moon_terms_lr.tsv");
     const auto MoonB = ReadLines(DataDir + "/moon_terms_b.tsv");
     const auto DeltaT = ReadLines(DataDir + "/delta_t_spline.tsv");
+    const auto Bounds = ReadLines(DataDir + "/constellation_bounds_b1875.txt");
+    const auto Names = ReadLines(DataDir + "/constellation_names.txt");
     using TEdit = std::function<void(std::vector<std::string>&)>;
+    // A boundary row of Draco, given other figures.
+    const auto Boundary = [](const std::string& With) -> TEdit {
+        return [With](std::vector<std::string>& Lines) {
+            const auto Row = std::find(Lines.begin(), Lines.end(), " 20.4167 20.6667  67.0000 Dra");
+            ASSERT_NE(Row, Lines.end());
+            *Row = With;
+        };
+    };
     const auto Erase = [](const std::string& Key) -> TEdit {
         return [Key](std::vector<std::string>& Lines) { Lines.erase(Lines.begin() + static_cast<long>(VsopLine(Lines, Key))); };
     };
@@ -298,6 +308,14 @@ TEST(TableGenerator, RefusesAFileOfAnotherShape)
          [](std::vector<std::string>& Lines) { Lines.back() = "2019\t2022\t69.248\t0.62\t-0.782"; }, "is not a segment"},
         {"an empty Delta T segment", &DeltaT,
          [](std::vector<std::string>& Lines) { Lines.back() = "2019\t2019\t69.248\t0.62\t-0.782\t0.193"; }, "is empty"},
+        {"a declination past the pole", &Bounds, Boundary(" 20.4167 20.6667  91.0000 Dra"),
+         "declination 91.0000 deg outside -90..90"},
+        {"a declination half a degree past the pole", &Bounds, Boundary(" 20.4167 20.6667 -90.5000 Dra"),
+         "declination -90.5000 deg outside -90..90"},
+        {"a right ascension past 24 h", &Bounds, Boundary(" 20.4167 24.6667  67.0000 Dra"),
+         "right ascension 24.6667 h past 24 h"},
+        {"a constellation the names do not have", &Bounds, Boundary(" 20.4167 20.6667  67.0000 Drc"),
+         "Drc is none of the constellations"},
     };
     for (const Case& c : Cases) {
         const TScratch Scratch;
@@ -310,6 +328,9 @@ TEST(TableGenerator, RefusesAFileOfAnotherShape)
             Definitions = {"-DTABLES=vsop87d", "-DINPUT=" + Bad, "-DOUTPUT=" + Output};
         else if (c.Base == &DeltaT)
             Definitions = {"-DTABLES=delta_t", "-DINPUT=" + Bad, "-DOUTPUT=" + Output};
+        else if (c.Base == &Bounds)
+            Definitions = {"-DTABLES=constellations", "-DINPUT=" + Bad, "-DINPUT_B=" + Scratch.Write("b.txt", Names),
+                           "-DOUTPUT=" + Output};
         else
             Definitions = {"-DTABLES=moon", "-DINPUT=" + Bad, "-DINPUT_B=" + Scratch.Write("b.tsv", MoonB),
                            "-DOUTPUT=" + Output};

@@ -6,11 +6,12 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 
+#include "hang_guard.h"
 #include "page_sizes.h"
 #include "app/day_details.h"
 #include "app/uzeffor_russ_form.h"
@@ -397,14 +399,13 @@ TEST_F(Window, AFloodOfDateChangesDrawsOnlyTheLast)
     // 2,000 keys queued at once, as a stuck key or a flood of input leaves them.
     for (int i = 0; i < 2000; ++i)
         QCoreApplication::postEvent(Form.mc1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
-    QElapsedTimer Clock;
-    Clock.start();
-    while (Form.Paintbox1->Surface() != Wanted && Clock.elapsed() < 5000)
+    // How fast is the benchmark's business; here only how many pages are drawn. The
+    // deadline only keeps a broken build from hanging.
+    const QDeadlineTimer Deadline(HangGuard);
+    while (Form.Paintbox1->Surface() != Wanted && !Deadline.hasExpired())
         QApplication::processEvents();
-    const qint64 Elapsed = Clock.elapsed();
     EXPECT_EQ(Form.mc1->date(), Last);
     EXPECT_EQ(Form.Paintbox1->Surface(), Wanted);
-    EXPECT_LT(Elapsed, 1000) << "the last page took " << Elapsed << " ms";
     EXPECT_LE(Paints.Count, 3) << "pages drawn for changes already overtaken";
 }
 
@@ -533,9 +534,14 @@ TEST_F(Window, TheContextMenu)
         if (!Action->isSeparator())
             Texts << Action->text();
     EXPECT_EQ(Texts, QStringList({QStringLiteral("Подробнее о дне…"), QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
-                                  QStringLiteral("Печать…"), QStringLiteral("Вид из Южного полушария"),
+                                  QStringLiteral("Печать…"), QStringLiteral("Как видно с места наблюдения"),
+                                  QStringLiteral("Как видно с севера"), QStringLiteral("Как видно с юга"),
                                   QStringLiteral("Место наблюдения…"), QStringLiteral("О программе")}));
-    EXPECT_TRUE(Form.SouthernAction->isCheckable());
+    for (const QAction* Action : {Form.FromPlaceAction, Form.NorthAction, Form.SouthernAction}) {
+        EXPECT_TRUE(Action->isCheckable());
+        EXPECT_TRUE(Action->actionGroup() != nullptr && Action->actionGroup()->isExclusive());
+    }
+    EXPECT_TRUE(Form.FromPlaceAction->isChecked()) << "as seen from the place by default";
 
     // A right click on the page opens it there.
     Form.show();
@@ -605,9 +611,10 @@ TEST_F(Window, TheSouthernViewTurnsThePicturesAndIsRemembered)
         Form.show();
         QApplication::processEvents();
         EXPECT_EQ(Form.Paintbox1->Surface(), South);
-        Form.SouthernAction->trigger();
+        Form.NorthAction->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Form.Paintbox1->Surface(), North);
+        EXPECT_FALSE(Form.SouthernAction->isChecked());
     }
     {
         TForm1 Form;
@@ -758,7 +765,7 @@ TEST_F(Window, AHoverOverADayShowsItsDetails)
         EXPECT_EQ(Form.DayAt(At), 0) << At.x() << ", " << At.y();
         QHelpEvent Help(QEvent::ToolTip, At, Form.Paintbox1->mapToGlobal(At));
         QApplication::sendEvent(Form.Paintbox1, &Help);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, HangGuardMs));
     }
 }
 
@@ -793,7 +800,7 @@ TEST_F(Window, ThePanelShowsTheMonthsPhases)
     QTest::keyClick(Form.mc1, Qt::Key_PageDown);
     const auto January = day_details::TMonthDetails(2027, 1, *Zone).PhaseLines();
     const QString Wanted = QString::fromStdString(January[0] + "\n" + January[1]);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, 2000)) << Form.label2->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.label2->text() == Wanted; }, HangGuardMs)) << Form.label2->text().toStdString();
 }
 
 // The start as the program makes it: the form gives local times in the zone it is

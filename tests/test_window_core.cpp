@@ -312,10 +312,10 @@ TEST(WindowCore, TheMenuAndTheTexts)
         Commands.push_back(Entry.Command);
         EXPECT_EQ(window_core::CommandLabel(Entry.Command), Entry.Label);
         EXPECT_FALSE(Entry.Label.empty());
-        EXPECT_EQ(Entry.Checkable, Entry.Command == TCommand::Southern) << Entry.Label;
+        EXPECT_EQ(Entry.Checkable, window_core::ViewChoiceOf(Entry.Command).has_value()) << Entry.Label;
     }
-    for (const TCommand Command :
-         {TCommand::Today, TCommand::Save, TCommand::Print, TCommand::Southern, TCommand::Place, TCommand::About})
+    for (const TCommand Command : {TCommand::Today, TCommand::Save, TCommand::Print, TCommand::ViewFromPlace,
+                                   TCommand::ViewNorth, TCommand::Southern, TCommand::Place, TCommand::About})
         EXPECT_EQ(std::count(Commands.begin(), Commands.end(), Command), 1);
 
     const std::string About = window_core::AboutPlainText("1.2.3", "\n");
@@ -401,47 +401,6 @@ TEST(WindowCore, TheDetailsCacheWorksOutAMonthOnce)
     EXPECT_THROW(Cache.For(2030, 13), rtl::EConvertError);
 }
 
-namespace {
-
-std::vector<std::string> Names(const std::vector<places::TPlace>& Places)
-{
-    std::vector<std::string> Result;
-    for (const places::TPlace& Place : Places)
-        Result.push_back(Place.Name);
-    return Result;
-}
-
-}  // namespace
-
-// The search where there is no libgeonames: the zones' cities by a word's beginning, in
-// Russian or English, any case; the names are CLDR's (kept to catch a change).
-TEST(WindowCore, TheZonesCitiesByName)
-{
-    struct Case {
-        const char* Query;
-        const char* First;
-    };
-    const Case Cases[] = {{"Моск", "Москва"},   {"москва", "Москва"},     {"MOSCOW", "Москва"},
-                          {"new york", "Нью-Йорк"}, {"Йорк", "Нью-Йорк"}, {"  Novosib ", "Новосибирск"},
-                          {"сидн", "Сидней"},   {"Лонгйир", "Лонгйир"},
-                          {"zurich", "Цюрих"},  {"Цюр", "Цюрих"}};  // the table's last letters, Z and Ц
-    for (const Case& c : Cases) {
-        const std::vector<places::TPlace> Found = window_core::MatchZoneCities(c.Query);
-        ASSERT_FALSE(Found.empty()) << c.Query;
-        EXPECT_EQ(Found.front().Name, c.First) << c.Query;
-    }
-    EXPECT_TRUE(window_core::MatchZoneCities("   ").empty());
-    EXPECT_TRUE(window_core::MatchZoneCities("Шшшш").empty());
-    EXPECT_LE(window_core::MatchZoneCities("а", 10).size(), 10u);
-    // A word within the name after those that begin with it: "Йорк" finds New York,
-    // but "Нью" finds it first.
-    const std::vector<std::string> New = Names(window_core::MatchZoneCities("Нью"));
-    ASSERT_FALSE(New.empty());
-    EXPECT_EQ(New.front().rfind("Нью", 0), 0u);
-    // The Europe/Moscow city is the table's, with its zone.
-    EXPECT_EQ(window_core::MatchZoneCities("Моск").front().Zone, "Europe/Moscow");
-}
-
 TEST(WindowCore, ThePlacesTexts)
 {
     EXPECT_EQ(window_core::CoordinatesName(55.7558L, 37.6173L), "55,7558° с. ш., 37,6173° в. д.");
@@ -472,6 +431,19 @@ TEST(WindowCore, ThePlacesTexts)
     EXPECT_FALSE(window_core::TypedPlace("").Place.has_value());
     const places::TPlace Moscow = places::ZonePlace("Europe/Moscow").value();
     EXPECT_EQ(window_core::PlaceCaption(Moscow), "Место наблюдения: Москва");
+    // The forms a caption may be shown in: whole, then the place alone, then its name
+    // alone, each smaller and smaller.
+    const std::vector<window_core::TCaptionForm> Forms =
+        window_core::PlaceCaptionForms("Место наблюдения: Новосибирск, время местное");
+    ASSERT_EQ(Forms.size(), 7u);
+    EXPECT_EQ(Forms[0].Text, "Место наблюдения: Новосибирск, время местное");
+    EXPECT_EQ(Forms[0].PixelSize, 10);
+    for (std::size_t i = 1; i < Forms.size(); ++i) {
+        EXPECT_EQ(Forms[i].Text, i < 4 ? "Новосибирск, время местное" : "Новосибирск");
+        EXPECT_EQ(Forms[i].PixelSize, 10 - static_cast<int>((i - 1) % 3));
+    }
+    EXPECT_EQ(window_core::PlaceCaptionForms("Место наблюдения: Москва").size(), 4u);
+    EXPECT_EQ(window_core::PlaceCaptionForms("Москва").size(), 1u);
     EXPECT_EQ(window_core::ZoneCityButton(Moscow), "Город часового пояса: Москва");
     EXPECT_EQ(window_core::PlaceItem(Moscow).rfind("Москва — Россия · 55,75", 0), 0u) << window_core::PlaceItem(Moscow);
     EXPECT_EQ(window_core::SkyPlaceOf(Moscow).Name, "Москва");

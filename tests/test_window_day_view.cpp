@@ -1,7 +1,8 @@
 // The Qt window's day view: Enter on the page, a double click on a day and the menu's
 // «Подробнее о дне…» open it, Esc closes it; its title is the day's date line with the
 // place, its facts the tooltip's lines, and its chart the very pixels lunacal-cli chart
-// writes. On Qt's offscreen platform, with $XDG_CONFIG_HOME in a folder of the test's.
+// writes, its Moon the disc of picture/moon_disc over the dialog's background. On Qt's
+// offscreen platform, with $XDG_CONFIG_HOME in a folder of the test's.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,8 +16,12 @@
 #include "app/day_view_qt.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
+#include "app/vcl/graphics.h"
+#include "astro/timescale.h"
 #include "civil/iana_zone.h"
 #include "page_render.h"
+#include "picture/moon_disc.h"
+#include "rtl/sysutils.h"
 #include "run_program.h"
 #include "temp_folder.h"
 
@@ -90,6 +95,28 @@ TEST_F(WindowDayView, EnterOpensEscClosesAndTheChartIsTheCommandLines)
     QTest::keyClick(Form.DayView->Facts, Qt::Key_Escape);
     Settle();
     EXPECT_FALSE(Form.DayView);
+}
+
+// The Moon's picture is moon_disc's disc at the view's moment from its observer, each
+// pixel composed over the background by its alpha; the background where the disc is not.
+TEST_F(WindowDayView, TheMoonIsTheDiscOverTheBackground)
+{
+    day_view::TDayView View;
+    View.MoonInstant = timescale::UniversalToDynamical(rtl::EncodeDate(2026, 12, 12) + 14 / 24.0);
+    View.Observer = {55.7558L, 37.6173L, 150};
+    const vcl::TColor Back = 0x00C0D0E0;  // $00BBGGRR: 0xE0D0C0 as 0xRRGGBB
+    const std::uint32_t BackRgb = 0xE0D0C0u;
+    const QImage Shown = day_view_qt::MoonImage(View, Back);
+    const moon_disc::TImage Disc =
+        moon_disc::Render(moon_disc::AppearanceAt(View.MoonInstant, View.Observer), day_view::MoonSize);
+    ASSERT_EQ(Shown.size(), QSize(Disc.Width, Disc.Height));
+    int Different = 0;
+    for (int y = 0; y < Disc.Height; ++y)
+        for (int x = 0; x < Disc.Width; ++x)
+            Different += (Shown.pixel(x, y) & 0xFFFFFFu) !=
+                         vcl::BlendOver(BackRgb, Disc.Pixels[static_cast<std::size_t>(y) * Disc.Width + x]);
+    EXPECT_EQ(Different, 0);
+    EXPECT_EQ(Shown.pixel(0, 0) & 0xFFFFFFu, BackRgb) << "the background outside the disc";
 }
 
 TEST_F(WindowDayView, ADoubleClickAndTheMenuOpenTheDaysView)

@@ -19,6 +19,7 @@
 #include "app/uzeffor_russ.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
+#include "hang_guard.h"
 #include "page_render.h"
 #include "page_sizes.h"
 
@@ -59,7 +60,10 @@ protected:
         // session, QT_LINUX_ACCESSIBILITY_ALWAYS_ON), once it has reached the bus.
         // Qt's offscreen platform has none.
         QAccessible::setActive(true);
-        (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+        // Where it is required, a loaded machine gets all the time it needs; elsewhere a
+        // platform without it costs a few seconds.
+        const bool Required = !qEnvironmentVariableIsEmpty("LUNACAL_REQUIRE_ACCESSIBILITY");
+        (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, Required ? HangGuardMs : 5000);
     }
 
     // Skips a test of the events where the platform hands out none.

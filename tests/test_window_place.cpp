@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
 #include "civil/iana_zone.h"
+#include "hang_guard.h"
 #include "page_render.h"
 #include "places/place_search.h"
 
@@ -78,7 +80,7 @@ void Type(QWidget* Widget, const QString& Text)
 
 const places::TPlace ZoneCity = places::ZonePlace("Europe/Moscow").value();
 
-// The search the window uses: libgeonames where installed, else the zones' cities.
+// The search the window uses.
 std::vector<places::TPlace> Search(std::string_view Query)
 {
     return places::SearchPlaces(Query);
@@ -89,7 +91,7 @@ TEST_F(WindowPlace, TheDialogListsTheMatchesAsOneTypes)
     TPlaceDialog Dialog(ZoneCity, Search);
     Dialog.show();
     Type(Dialog.SearchEdit, QStringLiteral("Моск"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Matches->count() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dialog.Matches->count() > 0; }, HangGuardMs));
     ASSERT_GT(Dialog.Matches->count(), 0);
     EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Москва — "))) << Dialog.Matches->item(0)->text().toStdString();
     EXPECT_EQ(Dialog.Matches->currentRow(), 0);
@@ -106,16 +108,17 @@ TEST_F(WindowPlace, TheDialogListsTheMatchesAsOneTypes)
     EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Место наблюдения"));
 }
 
-TEST_F(WindowPlace, TheDialogWithoutASearchByName)
+// A name the index lacks, one letter from a place's: the match is marked as a near one,
+// and the status line says so.
+TEST_F(WindowPlace, TheDialogMarksANearMatch)
 {
-    TPlaceDialog Dialog(ZoneCity, [](std::string_view) -> std::vector<places::TPlace> {
-        throw places::TSearchUnavailable("libgeonames is not installed");
-    });
-    Dialog.SearchEdit->setText(QStringLiteral("новосиб"));
+    TPlaceDialog Dialog(ZoneCity, Search);
+    Dialog.SearchEdit->setText(QStringLiteral("Тиксы"));
     Dialog.SearchNow();
     ASSERT_GT(Dialog.Matches->count(), 0);
-    EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Новосибирск"))) << Dialog.Matches->item(0)->text().toStdString();
-    EXPECT_TRUE(Dialog.Status->text().contains(QStringLiteral("libgeonames0"))) << Dialog.Status->text().toStdString();
+    EXPECT_TRUE(Dialog.Matches->item(0)->text().startsWith(QStringLiteral("Тикси — "))) << Dialog.Matches->item(0)->text().toStdString();
+    EXPECT_TRUE(Dialog.Matches->item(0)->text().endsWith(QStringLiteral("(похожее название)")));
+    EXPECT_EQ(Dialog.Status->text().toStdString(), window_core::PlaceOnlyNear);
 }
 
 TEST_F(WindowPlace, TheDialogTakesCoordinatesAndRefusesWhatIsNone)
@@ -164,8 +167,7 @@ TEST_F(WindowPlace, TheWindowsPlaceIsShownAndRemembered)
         EXPECT_GE(Form.label4->geometry().top(), Form.label2->geometry().bottom()) << "under the phases";
         Form.show();
         QApplication::processEvents();
-        for (int i = 0; i < 100 && Form.label4->text().isEmpty(); ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return !Form.label4->text().isEmpty(); }, HangGuardMs);
         EXPECT_TRUE(Form.label4->text().startsWith(QStringLiteral("Сейчас Луна "))) << Form.label4->text().toStdString();
         // The eclipse of the 3rd in the panel and the page's description.
         Form.UpdateMonthTexts();
@@ -181,6 +183,10 @@ TEST_F(WindowPlace, TheWindowsPlaceIsShownAndRemembered)
         Form.SetPlace(Novosibirsk);
         EXPECT_TRUE(Form.PlaceChosen());
         EXPECT_EQ(Form.label3->accessibleName(), QStringLiteral("Место наблюдения: Новосибирск, время местное"));
+        // Too long for the label whole: the place alone, not cut; the whole in the tooltip.
+        EXPECT_EQ(Form.label3->text(), QStringLiteral("Новосибирск, время местное"));
+        EXPECT_EQ(Form.label3->toolTip(), QStringLiteral("Место наблюдения: Новосибирск, время местное"));
+        EXPECT_LE(QFontMetrics(Form.label3->font()).horizontalAdvance(Form.label3->text()), Form.label3->width());
         const auto Local = civil::TIanaZone::Named("Asia/Novosibirsk");
         EXPECT_EQ(Form.DayToolTip(3).toStdString(),
                   day_details::TMonthDetails(2026, 3, *Local, window_core::SkyPlaceOf(Novosibirsk)).DayText(3) +
@@ -227,7 +233,7 @@ TEST_F(WindowPlace, ASettingThatCannotBeSavedIsSaidOnce)
     TForm1 Form(TForm1::TStart{civil::TIanaZone::Named("Europe/Moscow"), QDate(2026, 12, 24)});
     Form.show();
     Form.SetPlace(places::ZonePlace("Asia/Novosibirsk").value());
-    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, HangGuardMs));
     QMessageBox* Box = nullptr;
     for (QWidget* Widget : QApplication::topLevelWidgets())
         if (auto* Found = qobject_cast<QMessageBox*>(Widget))
@@ -241,6 +247,32 @@ TEST_F(WindowPlace, ASettingThatCannotBeSavedIsSaidOnce)
     EXPECT_EQ(MessageBoxes(), 1) << "said once";
     EXPECT_TRUE(Form.SouthernView());
     EXPECT_TRUE(QFileInfo(File()).isDir());
+}
+
+// A read-only settings file (mode 0444) is the user's: the window writes nothing into
+// it and says once, in Russian, that the settings are read-only.
+TEST_F(WindowPlace, AReadOnlySettingsFileIsKept)
+{
+    const QByteArray Text("[view]\nsouthern-hemisphere=false\n");
+    Write(Text);
+    ASSERT_TRUE(QFile::setPermissions(File(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TForm1 Form(TForm1::TStart{civil::TIanaZone::Named("Europe/Moscow"), QDate(2026, 12, 24)});
+    Form.show();
+    Form.SouthernAction->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([] { return MessageBoxes() == 1; }, 2000));
+    QString Said;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (auto* Box = qobject_cast<QMessageBox*>(Widget))
+            Said = Box->text();
+    EXPECT_TRUE(Said.contains(QStringLiteral(": файл только для чтения. Выбранное действует до выхода из программы.")))
+        << Said.toStdString();
+    Form.SetPlace(places::ZonePlace("Asia/Novosibirsk").value());
+    QApplication::processEvents();
+    EXPECT_EQ(MessageBoxes(), 1) << "said once";
+    QFile In(File());
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    EXPECT_EQ(In.readAll(), Text);
+    EXPECT_TRUE(Form.SouthernView()) << "kept for this run";
 }
 
 }  // namespace

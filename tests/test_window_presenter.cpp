@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,9 +19,12 @@
 #include "app/core/place_dialog_model.h"
 #include "app/core/settings_store.h"
 #include "app/core/window_presenter.h"
+#include "app/settings_file_store.h"
 #include "app/uzeffor_russ.h"
 #include "civil/iana_zone.h"
 #include "places/place_search.h"
+#include "run_program.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ public:
     std::vector<std::string> LiveLines;
     std::vector<window_presenter::TSelection> Selections;
     std::optional<bool> SouthernChecked;
+    std::optional<view_choice::TViewChoice> ViewChecked;
     std::vector<std::string> Warnings, Errors;
     std::optional<std::string> SaveAnswer;
     std::string AskedFileName, WrittenTo, WriteProblem;
@@ -64,7 +69,11 @@ public:
     void SetPageName(const std::string& Name) override { PageName = Name; }
     void SetPageDescription(const std::string& Text) override { Description = Text; }
     void SelectionChanged(const window_presenter::TSelection& Selection) override { Selections.push_back(Selection); }
-    void SetSouthernChecked(bool Southern) override { SouthernChecked = Southern; }
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override
+    {
+        ViewChecked = Choice;
+        SouthernChecked = Southern;
+    }
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override
     {
         AskedFileName = Suggested;
@@ -88,20 +97,21 @@ public:
     void ShowDayView(const day_view::TDayView& View) override { DayViews.push_back(View); }
 };
 
-// A window in Europe/Moscow on FixedToday at FixedNow (its clock set by the test), its
-// settings in memory, its zones tzdata's.
+// A window in Europe/Moscow on FixedToday at FixedNow (its clocks set by the test), its
+// settings in memory (or in the store given), its zones tzdata's.
 struct TWindow {
     std::unique_ptr<civil::TIanaZone> Zone = civil::TIanaZone::Named("Europe/Moscow");
     rtl::TDateTime Now = FixedNow;
+    TDate Today = FixedToday;
     TFakeView View;
     settings_store::TMemoryStore Store;
     TWindowPresenter Presenter;
 
     explicit TWindow(TDate OpenOn = {2026, 12, 5}, settings_store::TSettings Settings = {},
-                     std::string SaveProblem = {})
+                     std::string SaveProblem = {}, settings_store::ISettingsStore* Other = nullptr)
         : Store(std::move(Settings), std::move(SaveProblem)),
-          Presenter(View, Store,
-                    {window_core::QtPickerRange, OpenOn, [] { return FixedToday; }, Zone.get(), "Europe/Moscow",
+          Presenter(View, Other != nullptr ? *Other : Store,
+                    {window_core::QtPickerRange, OpenOn, [this] { return Today; }, Zone.get(), "Europe/Moscow",
                      [](std::string_view Name) -> std::unique_ptr<timescale::TZoneOffsets> {
                          return civil::TIanaZone::Named(Name);
                      },
@@ -295,10 +305,52 @@ TEST(WindowPresenter, CommandsGoThroughTheView)
     Window.Presenter.Command(TCommand::Southern);
     EXPECT_TRUE(Window.Presenter.Southern());
     EXPECT_EQ(Window.View.SouthernChecked, true);
-    EXPECT_TRUE(Window.Store.Kept().SouthernHemisphere);
+    EXPECT_EQ(Window.View.ViewChecked, view_choice::TViewChoice::South);
+    EXPECT_EQ(Window.Store.Kept().View, view_choice::TViewChoice::South);
+    Window.Presenter.Command(TCommand::ViewFromPlace);
+    EXPECT_EQ(Window.Store.Kept().View, view_choice::TViewChoice::FromPlace);
+    EXPECT_EQ(Window.View.SouthernChecked, false) << "Moscow is seen from the north";
+}
+
+// The view follows the place's latitude while it is "as seen from the place": a southern
+// place turns the pictures (the page drawn anew), a northern one turns them back; the
+// choice of the north or the south holds whatever the place, and is saved.
+TEST(WindowPresenter, TheViewFollowsThePlaceUnlessNorthOrSouthIsChosen)
+{
+    using view_choice::TViewChoice;
+    places::TPlace Sydney = *places::ZonePlace("Australia/Sydney");
+    Sydney.Origin = places::TPlaceOrigin::NameSearch;
+    TWindow Window;
+    EXPECT_EQ(Window.View.ViewChecked, TViewChoice::FromPlace) << "the default";
+    EXPECT_FALSE(Window.Presenter.Southern());
+    const int Before = Window.View.Invalidations;
+    Window.Presenter.SetPlace(Sydney);
+    EXPECT_TRUE(Window.Presenter.Southern()) << "a southern place turns the pictures";
+    EXPECT_EQ(Window.View.SouthernChecked, true);
+    EXPECT_GT(Window.View.Invalidations, Before);
+    EXPECT_EQ(Window.Store.Kept().View, TViewChoice::FromPlace);
+
+    Window.Presenter.Command(TCommand::ViewNorth);
+    EXPECT_FALSE(Window.Presenter.Southern()) << "the north chosen wins over the place";
+    EXPECT_EQ(Window.Store.Kept().View, TViewChoice::North);
+    Window.Presenter.SetPlace(NewYork());
+    Window.Presenter.SetPlace(Sydney);
+    EXPECT_FALSE(Window.Presenter.Southern());
+
     Window.Presenter.Command(TCommand::Southern);
-    EXPECT_FALSE(Window.Store.Kept().SouthernHemisphere);
-    EXPECT_EQ(Window.View.SouthernChecked, false);
+    Window.Presenter.SetPlace(NewYork());
+    EXPECT_TRUE(Window.Presenter.Southern()) << "the south chosen wins over a northern place";
+
+    Window.Presenter.Command(TCommand::ViewFromPlace);
+    EXPECT_FALSE(Window.Presenter.Southern()) << "New York is seen from the north";
+
+    // Read back at the next start: the choice, and the view it gives at the place.
+    TWindow Again({2026, 12, 5}, {TViewChoice::FromPlace, Sydney});
+    EXPECT_TRUE(Again.Presenter.Southern());
+    EXPECT_EQ(Again.View.ViewChecked, TViewChoice::FromPlace);
+    TWindow North({2026, 12, 5}, {TViewChoice::North, Sydney});
+    EXPECT_FALSE(North.Presenter.Southern());
+    EXPECT_EQ(North.View.ViewChecked, TViewChoice::North);
 }
 
 // Enter on the page, the menu's command and a double click on a day open the selected
@@ -335,20 +387,108 @@ TEST(WindowPresenter, TheDayViewOfTheSelectedDay)
 
 TEST(WindowPresenter, ASettingThatCannotBeSavedIsSaidOnce)
 {
-    TWindow Window({2026, 12, 5}, {}, "the settings cannot be saved: read-only");
-    Window.Presenter.SetSouthern(true);
-    Window.Presenter.SetSouthern(false);
+    TWindow Window({2026, 12, 5}, {}, "'/home/u/.config/Lunacal/lunacal.conf': файл только для чтения");
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+    Window.Presenter.SetViewChoice(view_choice::TViewChoice::North);
     Window.Presenter.SetPlace(NewYork());
     EXPECT_EQ(Window.Store.Saves(), 3);
     ASSERT_EQ(Window.View.Warnings.size(), 1u);
-    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: the settings cannot be saved: read-only. Выбранное "
-                                       "действует до выхода из программы.");
+    EXPECT_EQ(Window.View.Warnings[0], "Настройки не сохранены: '/home/u/.config/Lunacal/lunacal.conf': файл только "
+                                       "для чтения. Выбранное действует до выхода из программы.");
     EXPECT_EQ(Window.Presenter.Place().Zone, "America/New_York") << "held for the run";
+}
+
+// Two windows open on one settings file: each saves the one setting it changed into the
+// file as the other left it, so that neither undoes the other (B, which read the view
+// off, keeps A's southern view when it chooses a place; A, without a place, keeps B's);
+// the next start has both.
+TEST(WindowPresenter, TwoWindowsOnOneSettingsFileKeepEachOthersChoices)
+{
+    const TTempFolder Temp("lunacal-presenter");
+    const std::string Path = Temp.Path.string() + "/Lunacal/lunacal.conf";
+    settings_file::TFileStore FileA(Path), FileB(Path);
+    TWindow A({2026, 12, 5}, {}, {}, &FileA), B({2026, 12, 5}, {}, {}, &FileB);
+    A.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+    B.Presenter.SetPlace(NewYork());
+    const auto Started = [&] {
+        settings_file::TFileStore File(Path);
+        return TWindow({2026, 12, 5}, {}, {}, &File).Presenter.Settings();
+    };
+    EXPECT_TRUE((Started().View == view_choice::TViewChoice::South));
+    ASSERT_TRUE(Started().Place);
+    EXPECT_EQ(Started().Place->Zone, "America/New_York");
+    A.Presenter.SetViewChoice(view_choice::TViewChoice::FromPlace);
+    EXPECT_FALSE((Started().View == view_choice::TViewChoice::South));
+    ASSERT_TRUE(Started().Place) << "A's save of the view kept B's place";
+    B.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+    A.Presenter.SetPlace(std::nullopt);  // A had none: the zone's city, which B's file has not
+    EXPECT_TRUE((Started().View == view_choice::TViewChoice::South));
+    EXPECT_FALSE(Started().Place);
+    EXPECT_TRUE(A.View.Warnings.empty() && B.View.Warnings.empty());
+}
+
+// A save changes only what it saves: the view toggled leaves the place's lines as the
+// user typed them ("+55.75"), and a place chosen leaves a view value the program does
+// not read ("yes") as it is.
+TEST(WindowPresenter, ASaveChangesOnlyWhatItSaves)
+{
+    const TTempFolder Temp("lunacal-presenter");
+    const std::string Path = Temp.Path.string() + "/lunacal.conf";
+    const std::string Typed = "[place]\nname=Дом\nlatitude=+55.75\nlongitude=+37.62\nheight=+150\nzone=Europe/Moscow\n";
+    settings_file::TFileStore File(Path);
+    {
+        std::ofstream(Path, std::ios::binary) << Typed;
+        TWindow Window({2026, 12, 5}, {}, {}, &File);
+        ASSERT_TRUE(Window.Presenter.PlaceChosen());
+        Window.Presenter.SetViewChoice(view_choice::TViewChoice::South);
+        EXPECT_EQ(ReadWholeFile(Path), Typed + "\n[view]\nsouthern-hemisphere=true\n");
+    }
+    {
+        std::ofstream(Path, std::ios::binary) << "[view]\nsouthern-hemisphere=yes\n";
+        TWindow Window({2026, 12, 5}, {}, {}, &File);
+        Window.Presenter.SetPlace(NewYork());
+        EXPECT_EQ(ReadWholeFile(Path).rfind("[view]\nsouthern-hemisphere=yes\n\n[place]\nname=Нью-Йорк\n", 0), 0u)
+            << ReadWholeFile(Path);
+    }
+}
+
+// Today's frame follows the clock, not only midnight: set forward from the 20th to the
+// 22nd, the next tick frames the 22nd; set back from January to December's last day,
+// December's page frames the 31st; a watch that finds the same date draws nothing.
+TEST(WindowPresenter, TodaysFrameFollowsAJumpOfTheClock)
+{
+    TWindow Window({2026, 12, 5});
+    const auto FramedDay = [&] {
+        const TPageRect Frame = Window.Presenter.TodayFrame();
+        return Frame.Empty() ? 0 : Window.Presenter.DayAt(Frame.Left, Frame.Top);
+    };
+    Window.Today = {2026, 12, 20};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(FramedDay(), 20);
+    int Drawn = Window.View.Invalidations;
+    Window.Today = {2026, 12, 22};
+    Window.Presenter.Tick();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 22);
+    Window.Presenter.WatchClock();
+    Window.Presenter.Tick();
+    EXPECT_EQ(Window.View.Invalidations, Drawn) << "the same date";
+
+    Window.Today = {2027, 1, 2};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 0) << "January's today is not on December's page";
+    Window.Today = {2026, 12, 31};
+    Window.Presenter.WatchClock();
+    EXPECT_EQ(Window.View.Invalidations, ++Drawn);
+    EXPECT_EQ(FramedDay(), 31);
+    EXPECT_NE(Window.Presenter.CellName(31).find(window_core::TodayWord), std::string::npos);
+    EXPECT_EQ(Window.Presenter.Shown(), (TDate{2026, 12, 5})) << "the page stays where the user is";
 }
 
 TEST(WindowPresenter, TheSettingsAreReadAtTheStart)
 {
-    TWindow Window({2026, 12, 5}, {true, NewYork()});
+    TWindow Window({2026, 12, 5}, {view_choice::TViewChoice::South, NewYork()});
     EXPECT_TRUE(Window.Presenter.Southern());
     EXPECT_EQ(Window.View.SouthernChecked, true);
     EXPECT_TRUE(Window.Presenter.PlaceChosen());
@@ -474,7 +614,7 @@ TEST(PlaceDialogModel, SearchesAcceptsAndSaysWhy)
                                                     ++Searches;
                                                     if (Query == "refused")
                                                         throw std::runtime_error("bad query");
-                                                    return window_core::MatchZoneCities(Query);
+                                                    return places::SearchPlaces(Query, 20, "RU");
                                                 });
     EXPECT_EQ(Model.ZoneButtonText(), "Город часового пояса: Москва");
     Model.Search("  ");
@@ -507,21 +647,22 @@ TEST(PlaceDialogModel, SearchesAcceptsAndSaysWhy)
     EXPECT_FALSE(Model.ZoneCityChosen().Place);
 }
 
-TEST(PlaceDialogModel, WithoutTheSearchByNameSaysSoAndSearchesTheZonesCities)
+// A near match is marked in its line, and the status line says that only names like the
+// one typed were found.
+TEST(PlaceDialogModel, MarksANearMatch)
 {
-    int Searches = 0;
-    place_dialog_model::TPlaceDialogModel Model(*places::ZonePlace("Europe/Moscow"),
-                                                [&](std::string_view) -> std::vector<places::TPlace> {
-                                                    ++Searches;
-                                                    throw places::TSearchUnavailable("no libgeonames");
-                                                });
-    const std::string Unavailable = window_core::SearchUnavailable(places::SearchPackage);
-    Model.Search("Моск");
+    place_dialog_model::TPlaceDialogModel Model(*places::ZonePlace("Europe/Moscow"));
+    Model.Search("Тиксы");
     ASSERT_FALSE(Model.Found().empty());
-    EXPECT_EQ(Model.Status(), Unavailable);
-    Model.Search("Zzzz");
-    EXPECT_EQ(Searches, 1) << "tried once";
-    EXPECT_EQ(Model.Status(), Unavailable + " Ничего не найдено.");
+    EXPECT_TRUE(Model.Found().front().NearMatch);
+    EXPECT_EQ(Model.Items().front().rfind("Тикси — ", 0), 0u) << Model.Items().front();
+    EXPECT_NE(Model.Items().front().find(window_core::PlaceNearMark), std::string::npos);
+    EXPECT_EQ(Model.Status(), window_core::PlaceOnlyNear);
+    Model.Search("Тикси");
+    ASSERT_FALSE(Model.Found().empty());
+    EXPECT_FALSE(Model.Found().front().NearMatch);
+    EXPECT_EQ(Model.Items().front().find(window_core::PlaceNearMark), std::string::npos);
+    EXPECT_EQ(Model.Status(), "");
 }
 
 // Without a search of its own the model searches the program's table of cities (the
@@ -529,8 +670,6 @@ TEST(PlaceDialogModel, WithoutTheSearchByNameSaysSoAndSearchesTheZonesCities)
 // the zone city's country first.
 TEST(PlaceDialogModel, SearchesTheTableOfCitiesWithTheZoneCitysCountryFirst)
 {
-    if (places::SearchableCityCount() < 10000)
-        GTEST_SKIP() << "a table of the zones' cities alone (no libgeonames on the build host)";
     struct TCase {
         const char* ZoneCity;
         const char* Query;

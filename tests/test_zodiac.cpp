@@ -46,11 +46,14 @@ TEST(ZodiacNames, SignsAndConstellations)
     EXPECT_EQ(ConstellationName(Taurus), "Телец");
     EXPECT_EQ(ConstellationGenitive(ByAbbreviation("Oph")), "Змееносца");
     EXPECT_EQ(ConstellationLatin(ByAbbreviation("Boo")), "Boötes");
-    // Every constellation of the table has its Russian names, each pair once.
+    EXPECT_EQ(ConstellationGenitive(ByAbbreviation("Cet")), "Кита");
+    // Every constellation of the table has its Russian names, each pair once, and every
+    // one of them declines (the window writes "в созвездии Кита").
     std::set<std::string> Names;
     for (int i = 0; i < ConstellationCount; ++i) {
         const auto c = static_cast<TConstellation>(i);
         EXPECT_FALSE(ConstellationName(c).empty());
+        EXPECT_NE(ConstellationGenitive(c), ConstellationName(c)) << ConstellationAbbreviation(c);
         EXPECT_TRUE(Names.insert(std::string(ConstellationGenitive(c))).second) << ConstellationGenitive(c);
     }
     EXPECT_THROW(ConstellationAbbreviation(88), rtl::EConvertError);

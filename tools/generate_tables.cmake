@@ -422,13 +422,20 @@ function(generate_constellations)
     endif()
     # The hours of right ascension within 0..24, the lower below the upper; the
     # declination within -90..90 (as decimal text, compared without arithmetic on it).
+    # Each whole part is matched in an if() of its own: if() evaluates a parenthesised
+    # group before the MATCHES beside it, which would compare the CMAKE_MATCH_1 of an
+    # earlier match.
     if(lower MATCHES "^0*([0-9]+)\\." AND CMAKE_MATCH_1 GREATER 24)
       refuse("${INPUT}" "line ${number}: right ascension ${lower} h past 24 h")
     endif()
-    if(upper MATCHES "^0*([0-9]+)\\." AND (CMAKE_MATCH_1 GREATER 24 OR (CMAKE_MATCH_1 EQUAL 24 AND NOT upper MATCHES "^0*24\\.0+$")))
+    string(REGEX MATCH "^0*([0-9]+)\\." whole "${upper}")
+    set(whole "${CMAKE_MATCH_1}")
+    if(whole GREATER 24 OR (whole EQUAL 24 AND NOT upper MATCHES "^0*24\\.0+$"))
       refuse("${INPUT}" "line ${number}: right ascension ${upper} h past 24 h")
     endif()
-    if(dec MATCHES "^-?0*([0-9]+)\\." AND (CMAKE_MATCH_1 GREATER 90 OR (CMAKE_MATCH_1 EQUAL 90 AND NOT dec MATCHES "^-?0*90\\.0+$")))
+    string(REGEX MATCH "^-?0*([0-9]+)\\." whole "${dec}")
+    set(whole "${CMAKE_MATCH_1}")
+    if(whole GREATER 90 OR (whole EQUAL 90 AND NOT dec MATCHES "^-?0*90\\.0+$"))
       refuse("${INPUT}" "line ${number}: declination ${dec} deg outside -90..90")
     endif()
     math(EXPR rows "${rows} + 1")

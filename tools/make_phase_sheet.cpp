@@ -30,9 +30,15 @@
 #include <string>
 #include <vector>
 
+#include "picture/moon_shading.h"
 #include "tools/little_endian.h"
 
 namespace phase_sheet {
+
+using moon_shading::AlbedoAt;
+using moon_shading::Pi;
+using moon_shading::TAlbedoMap;
+using moon_shading::ToDisplay;
 
 // The sheet's layout, in pixels.
 constexpr int SheetWidth = 602;
@@ -52,22 +58,6 @@ constexpr int GreyLevels = 185;
 // Mean synodic month, days (Meeus, ch. 49).
 constexpr double SynodicMonth = 29.530589;
 
-constexpr double Pi = 3.14159265358979323846;
-
-// Share of Lambert's law in the reflectance; the rest is Lommel-Seeliger. The lunar
-// regolith scatters nearly like Lommel-Seeliger, which keeps the full moon flat to
-// the limb; a little Lambert darkens the limb of the gibbous phases as photographs do.
-constexpr double LambertShare = 0.15;
-
-// Earthshine on the night side at new moon, as a fraction of the full moon's
-// brightness; the Earth's phase as seen from the Moon scales it at other ages.
-constexpr double EarthshineAtNew = 0.02;
-
-struct TAlbedoMap {
-    int Width = 0, Height = 0;
-    std::vector<double> Linear;  // albedo, 0..1, linear in light
-};
-
 struct TVector {
     double X, Y, Z;
 };
@@ -76,53 +66,18 @@ struct TVector {
 int PictureLeft(int k) { return FirstLeft + ColumnStep * (k % 7); }
 int PictureTop(int k) { return FirstTop + RowStep * (k / 7); }
 
-// Decodes the map and turns its grey values into linear albedo relative to the
-// highlands (grey ReferenceGrey becomes 1). The map is stored with a display gamma
-// of about 2.2; an exponent of 3 instead deepens the maria a little, as the usual
-// photographs of the Moon, printed with a steep tone curve, show them.
-constexpr double ReferenceGrey = 180.0;
-constexpr double AlbedoExponent = 3.0;
-
+// Decodes the map into its grey values and their linear albedo (moon_shading).
 TAlbedoMap LoadAlbedo(const std::string& Path, bool& Ok)
 {
-    TAlbedoMap Map;
     QImage Image(QString::fromStdString(Path));
     Ok = !Image.isNull();
     if (!Ok)
-        return Map;
+        return {};
     Image = Image.convertToFormat(QImage::Format_Grayscale8);
-    Map.Width = Image.width();
-    Map.Height = Image.height();
-    Map.Linear.resize(static_cast<std::size_t>(Map.Width) * Map.Height);
-    std::array<double, 256> Table{};
-    for (int v = 0; v < 256; ++v)
-        Table[v] = std::pow(v / ReferenceGrey, AlbedoExponent);
-    for (int y = 0; y < Map.Height; ++y) {
-        const uchar* Row = Image.constScanLine(y);
-        for (int x = 0; x < Map.Width; ++x)
-            Map.Linear[static_cast<std::size_t>(y) * Map.Width + x] = Table[Row[x]];
-    }
-    return Map;
-}
-
-// Albedo at selenographic longitude Lon (-pi..pi, east positive) and latitude Lat
-// (-pi/2..pi/2), bilinear between the map's pixel centres; the map wraps in
-// longitude and is clamped at the poles.
-double AlbedoAt(const TAlbedoMap& Map, double Lon, double Lat)
-{
-    const double u = (Lon + Pi) / (2 * Pi) * Map.Width - 0.5;
-    const double v = (Pi / 2 - Lat) / Pi * Map.Height - 0.5;
-    const double uf = std::floor(u), vf = std::floor(v);
-    const double fu = u - uf, fv = v - vf;
-    auto Pixel = [&Map](int x, int y) {
-        x = ((x % Map.Width) + Map.Width) % Map.Width;
-        y = std::clamp(y, 0, Map.Height - 1);
-        return Map.Linear[static_cast<std::size_t>(y) * Map.Width + x];
-    };
-    const int x0 = static_cast<int>(uf), y0 = static_cast<int>(vf);
-    const double Top = Pixel(x0, y0) * (1 - fu) + Pixel(x0 + 1, y0) * fu;
-    const double Bottom = Pixel(x0, y0 + 1) * (1 - fu) + Pixel(x0 + 1, y0 + 1) * fu;
-    return Top * (1 - fv) + Bottom * fv;
+    std::vector<std::uint8_t> Grey(static_cast<std::size_t>(Image.width()) * Image.height());
+    for (int y = 0; y < Image.height(); ++y)
+        std::copy_n(Image.constScanLine(y), Image.width(), Grey.begin() + static_cast<std::ptrdiff_t>(y) * Image.width());
+    return moon_shading::AlbedoFromGrey(Grey, Image.width(), Image.height());
 }
 
 // Elongation of the Moon from the Sun at picture k, in radians: the middle of the
@@ -131,27 +86,6 @@ double Elongation(int k)
 {
     const double Age = (k + 0.5) * SynodicMonth / PictureCount;
     return Age / SynodicMonth * 2 * Pi;
-}
-
-// Exposure of picture k relative to the full moon. The Moon's surface brightness
-// falls steeply with the phase angle; a photographer exposes each phase on its own,
-// which undoes most of that. Here a half moon is exposed at 0.95 of the full moon,
-// a thin crescent at about 1.15: a sunlit sliver one or two pixels wide must be bright
-// to read at all at this size.
-double Exposure(double PhaseAngle)
-{
-    const double x = PhaseAngle / Pi;  // 0 at full, 1 at new
-    return 1.0 - 0.4 * x + 0.6 * x * x;
-}
-
-// Display value (0..1, gamma 2.2) of linear brightness b (1 for the highlands at the
-// centre of the full moon), with a soft shoulder so that the bright rayed craters
-// keep some detail instead of clipping to flat white.
-double ToDisplay(double b)
-{
-    const double x = 0.6 * b;  // the highlands at about 0.87 of white
-    const double Shoulder = 2.0 * x / (1.0 + x);
-    return std::pow(std::min(1.0, Shoulder), 1.0 / 2.2);
 }
 
 // Renders picture k: 52 x 52 display values 0..1, row by row from the top.
@@ -164,45 +98,27 @@ std::vector<double> RenderPicture(const TAlbedoMap& Map, int k)
     const TVector Sun{std::sin(E), 0.0, -std::cos(E)};
     // The phase angle (Sun-Moon-Earth), with the Moon's parallax neglected.
     const double PhaseAngle = std::acos(std::clamp(Sun.Z, -1.0, 1.0));
-    const double Gain = Exposure(PhaseAngle);
-    // The Earth seen from the Moon is lit by the fraction (1 + cos E) / 2, full at new
-    // moon. Earthshine falls faster than that fraction (the Earth, too, is brighter
-    // per unit of lit area near its full phase); its cube is a fair stand-in and
-    // leaves the night side of the half moon black, as a photograph exposed for the
-    // day side shows it.
-    const double EarthPhase = (1.0 + std::cos(E)) / 2.0;
-    const double Earthshine = EarthshineAtNew * EarthPhase * EarthPhase * EarthPhase;
+    const double Gain = moon_shading::Exposure(PhaseAngle);
+    const double Earthshine = moon_shading::Earthshine(E);
 
     std::vector<double> Picture(PictureSize * PictureSize, 0.0);
     const double Centre = PictureSize / 2.0;
     const int n = Supersampling;
     for (int py = 0; py < PictureSize; ++py) {
         for (int px = 0; px < PictureSize; ++px) {
-            double Sum = 0.0;
-            for (int sy = 0; sy < n; ++sy) {
-                for (int sx = 0; sx < n; ++sx) {
-                    const double x = (px + (sx + 0.5) / n - Centre) / DiskRadius;
-                    const double y = (Centre - (py + (sy + 0.5) / n)) / DiskRadius;
-                    const double r2 = x * x + y * y;
-                    if (r2 >= 1.0)
-                        continue;
-                    const TVector N{x, y, std::sqrt(1.0 - r2)};
+            int Inside = 0;
+            const double Sum = moon_shading::PixelSum(
+                px, py, n, Centre, DiskRadius,
+                [&](double x, double y, double z) {
+                    const TVector N{x, y, z};
                     const double Lat = std::asin(N.Y);
                     const double Lon = std::atan2(N.X, N.Z);
                     const double Albedo = AlbedoAt(Map, Lon, Lat);
                     const double Mu = N.Z;  // cosine of the emission angle
                     const double Mu0 = N.X * Sun.X + N.Y * Sun.Y + N.Z * Sun.Z;
-                    double Light = Earthshine;
-                    if (Mu0 > 0.0) {
-                        // Lommel-Seeliger, 2 mu0 / (mu0 + mu), is 1 at the centre of the
-                        // full moon; so is Lambert's mu0 there.
-                        const double LommelSeeliger = 2.0 * Mu0 / (Mu0 + Mu);
-                        Light += Gain * ((1.0 - LambertShare) * LommelSeeliger +
-                                         LambertShare * Mu0);
-                    }
-                    Sum += Albedo * Light;
-                }
-            }
+                    return Albedo * moon_shading::Light(Mu, Mu0, Gain, Earthshine);
+                },
+                Inside);
             Picture[py * PictureSize + px] = ToDisplay(Sum / (n * n));
         }
     }

@@ -5,7 +5,6 @@
 #include "app/core/place_setting.h"
 #include "app/core/window_core.h"
 #include "places/city_search.h"
-#include "places/place_search.h"
 
 namespace place_dialog_model {
 
@@ -55,21 +54,15 @@ void TPlaceDialogModel::Search(std::string_view Query)
     FStatus.clear();
     if (Blank(Query))
         return;
-    if (!FSearchUnavailable) {
-        try {
-            FFound = FSearch(Query);
-        } catch (const places::TSearchUnavailable&) {
-            FSearchUnavailable = true;
-        } catch (const std::exception&) {
-            FFound.clear();  // a query the search refuses finds nothing
-        }
-    }
-    if (FSearchUnavailable) {
-        FFound = window_core::MatchZoneCities(Query);
-        FStatus = window_core::SearchUnavailable(places::SearchPackage);
+    try {
+        FFound = FSearch(Query);
+    } catch (const std::exception&) {
+        FFound.clear();  // a query the search refuses finds nothing
     }
     if (FFound.empty())
-        FStatus += (FStatus.empty() ? "" : " ") + std::string(window_core::PlaceNoMatches);
+        FStatus = window_core::PlaceNoMatches;
+    else if (FFound.front().NearMatch)
+        FStatus = window_core::PlaceOnlyNear;
 }
 
 std::vector<std::string> TPlaceDialogModel::Items() const

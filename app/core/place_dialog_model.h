@@ -1,11 +1,10 @@
 // place_dialog_model: the rules of the dialog «Место наблюдения», the same for the Qt
 // dialog (app/place_dialog_qt.h) and the Win32 one (app/win32/place_dialog.h), which
 // keep only their native widgets and pass what is typed and selected here:
-//   - the search of a city by name (SearchByName: the compiled-in table of cities of
-//     places/city_search.h, the same in every build), the matches' lines and the status
-//     line under them (nothing found; where a search given instead says the search by
-//     name is not available, that, with every search from then on, which falls back to
-//     the zones' cities);
+//   - the search of a place by name (SearchByName: the compiled-in index of
+//     places/city_search.h, the same in every build), the matches' lines (a near match
+//     marked as such) and the status line under them (nothing found; only names like
+//     the one typed);
 //   - the acceptance: typed coordinates first (their specific error where they are not
 //     coordinates), else the selected match, else the request to choose one; the place
 //     accepted as it will be read back from the settings (place_setting::Normalized);
@@ -24,9 +23,8 @@
 
 namespace place_dialog_model {
 
-// The places whose name matches a query, best first. May throw
-// places::TSearchUnavailable (the dialog then says so and searches the zones' cities)
-// or any std::exception (a query the search refuses: no match).
+// The places whose name matches a query, best first. May throw any std::exception (a
+// query the search refuses: no match).
 using TSearch = std::function<std::vector<places::TPlace>(std::string_view)>;
 
 // The program's search by name, the one place the dialogs call it: at most
@@ -71,8 +69,8 @@ public:
     const std::vector<places::TPlace>& Found() const { return FFound; }
     // The matches' lines (window_core::PlaceItem), in order.
     std::vector<std::string> Items() const;
-    // The status line after the last search: empty, "Ничего не найдено." and, where the
-    // search by name is missing, window_core::SearchUnavailable before it.
+    // The status line after the last search: empty, window_core::PlaceNoMatches, or
+    // window_core::PlaceOnlyNear where the best match is a near one.
     const std::string& Status() const { return FStatus; }
 
     // OK (or a match activated) with Coordinates typed and the match Row selected (-1:
@@ -85,7 +83,6 @@ public:
 private:
     places::TPlace FZoneCity;
     TSearch FSearch;
-    bool FSearchUnavailable = false;
     std::vector<places::TPlace> FFound;
     std::string FStatus;
 };

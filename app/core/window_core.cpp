@@ -196,18 +196,30 @@ std::string_view ColumnHeader(int Column)
     return day_details::WeekdayName(Column + 1);
 }
 
-const std::array<TMenuEntry, 10> PageMenu = {{
+const std::array<TMenuEntry, 12> PageMenu = {{
     {TCommand::DayView, "Подробнее о дне…", false},
     {TCommand::None, {}, false},
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},
     {TCommand::None, {}, false},
-    {TCommand::Southern, "Вид из Южного полушария", true},
+    {TCommand::ViewFromPlace, "Как видно с места наблюдения", true},
+    {TCommand::ViewNorth, "Как видно с севера", true},
+    {TCommand::Southern, "Как видно с юга", true},
     {TCommand::Place, "Место наблюдения…", false},
     {TCommand::None, {}, false},
     {TCommand::About, "О программе", false},
 }};
+
+std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command)
+{
+    switch (Command) {
+    case TCommand::ViewFromPlace: return view_choice::TViewChoice::FromPlace;
+    case TCommand::ViewNorth: return view_choice::TViewChoice::North;
+    case TCommand::Southern: return view_choice::TViewChoice::South;
+    default: return std::nullopt;
+    }
+}
 
 std::string_view CommandLabel(TCommand Command)
 {
@@ -229,7 +241,8 @@ TAboutText About(std::string_view Version)
              "Карта альбедо Луны: USGS Astrogeology Research Program (http://astrogeology.usgs.gov, общественное "
              "достояние) и текстуры Celestia по данным Clementine (общественное достояние), из пакета Debian "
              "stellarium-data.",
-             "Города: GeoNames (https://www.geonames.org, лицензия CC BY 4.0); названия городов и часовых поясов: "
+             "Населённые пункты от 1000 жителей: GeoNames (https://www.geonames.org, лицензии CC BY 3.0 и CC BY 4.0); "
+             "названия городов, стран, регионов и часовых поясов: "
              "Unicode CLDR (© Unicode, Inc., лицензия Unicode); часовые пояса: база IANA tzdata (общественное "
              "достояние)."}};
 }
@@ -347,20 +360,6 @@ std::string FourDecimals(rtl::Extended Value)
     return Text;
 }
 
-// 0: Text begins with Query; 1: a word within it does; -1: none.
-int WordMatch(std::string_view Text, std::string_view Query)
-{
-    if (Text.substr(0, Query.size()) == Query)
-        return 0;
-    for (std::size_t i = 1; i < Text.size(); ++i) {
-        const char Before = Text[i - 1];
-        if ((Before == ' ' || Before == '-' || Before == '_' || Before == '/' || Before == '(' || Before == '.') &&
-            Text.substr(i, Query.size()) == Query)
-            return 1;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude)
@@ -369,9 +368,29 @@ std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude)
            (Longitude < 0 ? "з. д." : "в. д.");
 }
 
+namespace {
+constexpr std::string_view CaptionPrefix = "Место наблюдения: ";
+}  // namespace
+
 std::string PlaceCaption(const places::TPlace& Place)
 {
-    return "Место наблюдения: " + Place.Name;
+    return std::string(CaptionPrefix) + Place.Name;
+}
+
+std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption)
+{
+    std::vector<TCaptionForm> Forms = {{Caption, CaptionPixelSize}};
+    if (!(Caption.size() > CaptionPrefix.size() && Caption.compare(0, CaptionPrefix.size(), CaptionPrefix) == 0))
+        return Forms;
+    std::vector<std::string> Places = {Caption.substr(CaptionPrefix.size())};
+    const std::string& Place = Places.front();
+    if (Place.size() > LocalTimeNote.size() &&
+        Place.compare(Place.size() - LocalTimeNote.size(), LocalTimeNote.size(), LocalTimeNote) == 0)
+        Places.push_back(Place.substr(0, Place.size() - LocalTimeNote.size()));
+    for (const std::string& Each : Places)
+        for (int Size = CaptionPixelSize; Size >= SmallestCaptionPixelSize; --Size)
+            Forms.push_back({Each, Size});
+    return Forms;
 }
 
 std::string PlaceItem(const places::TPlace& Place)
@@ -383,37 +402,8 @@ std::string PlaceItem(const places::TPlace& Place)
             Where += (Where.empty() ? "" : ", ") + *Part;
     if (!Where.empty())
         Item += " — " + Where;
-    return Item + " · " + CoordinatesName(Place.Latitude, Place.Longitude);
-}
-
-std::vector<places::TPlace> MatchZoneCities(std::string_view Query, std::size_t Limit)
-{
-    const std::size_t First = Query.find_first_not_of(" \t");
-    if (First == std::string_view::npos)
-        return {};
-    const std::size_t Last = Query.find_last_not_of(" \t");
-    const std::string Wanted = rtl::LowerCyrillic(Query.substr(First, Last - First + 1));
-    std::vector<places::TPlace> Best, Other;
-    for (places::TPlace& City : places::ZoneCities()) {
-        const std::size_t Slash = City.Zone.rfind('/');
-        std::string English = rtl::LowerCyrillic(Slash == std::string::npos ? City.Zone : City.Zone.substr(Slash + 1));
-        std::replace(English.begin(), English.end(), '_', ' ');
-        int Match = -1;
-        for (const std::string& Text : {rtl::LowerCyrillic(City.Name), English, rtl::LowerCyrillic(City.Country)}) {
-            const int m = WordMatch(Text, Wanted);
-            if (m >= 0 && (Match < 0 || m < Match))
-                Match = m;
-        }
-        if (Match == 0)
-            Best.push_back(std::move(City));
-        else if (Match == 1)
-            Other.push_back(std::move(City));
-    }
-    for (places::TPlace& City : Other)
-        Best.push_back(std::move(City));
-    if (Best.size() > Limit)
-        Best.resize(Limit);
-    return Best;
+    Item += " · " + CoordinatesName(Place.Latitude, Place.Longitude);
+    return Place.NearMatch ? Item + " " + std::string(PlaceNearMark) : Item;
 }
 
 TTypedPlace TypedPlace(std::string_view Text)
@@ -436,11 +426,6 @@ TTypedPlace TypedPlace(std::string_view Text)
 std::string ZoneCityButton(const places::TPlace& ZoneCity)
 {
     return "Город часового пояса: " + ZoneCity.Name;
-}
-
-std::string SearchUnavailable(std::string_view Package)
-{
-    return "Поиск по названию недоступен (нужен пакет " + std::string(Package) + "); координаты вводятся.";
 }
 
 std::string SettingsNotSaved(std::string_view Reason)

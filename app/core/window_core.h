@@ -9,8 +9,8 @@
 //   - the texts: the window's title, the page menu's entries, the About box with the
 //     accuracy figures, the picker's format and the error messages;
 //   - the turning of the phase picture sheet for the southern view;
-//   - the place the Moon is watched from (the time zone's city, or one chosen), the
-//     place dialog's fallback search among the zones' cities, and the dialog's texts;
+//   - the place the Moon is watched from (the time zone's city, or one chosen), and the
+//     place dialog's texts;
 //   - the cache of the shown month's details (day_details::TMonthDetails) for the place.
 // The command line is app/window_args.h, part of this library; the sizes of the page
 // and the sheet are app/core/page_geometry.h.
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/view_choice.h"
 #include "app/day_details.h"
 #include "places/places.h"
 #include "rtl/calendar.h"
@@ -158,7 +159,8 @@ public:
     // the months stepped (0 while the turn is less than a notch).
     int Wheel(int Delta);
 
-    // The view from the southern hemisphere: every picture turned by 180 degrees.
+    // The view from the southern hemisphere: every picture turned by 180 degrees (as
+    // the view's choice gives it at the place: the presenter sets it).
     bool Southern() const { return FSouthern; }
     void SetSouthern(bool Southern) { FSouthern = Southern; }
 
@@ -194,14 +196,20 @@ inline constexpr std::string_view TodayWord = "сегодня";
 std::string DayCellName(std::string_view DateLine, bool IsToday);
 std::string_view ColumnHeader(int Column);
 
-// The page's context menu, in order; a separator where Command is None.
-enum class TCommand { None, Today, Save, Print, Southern, Place, About, DayView };
+// The page's context menu, in order; a separator where Command is None. The view's
+// three choices (app/core/view_choice.h) are a group of radio items: ViewFromPlace
+// «Как видно с места наблюдения», ViewNorth «Как видно с севера», Southern «Как видно с
+// юга» (the older toggle's command, now the choice of the view from the south). New
+// commands go at the end: the Win32 menu's item ids are these values.
+enum class TCommand { None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth, DayView };
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
-    bool Checkable;  // shows the southern view's state
+    bool Checkable;  // one of the view's choices, checked while it is the one made
 };
-extern const std::array<TMenuEntry, 10> PageMenu;
+extern const std::array<TMenuEntry, 12> PageMenu;
+// The view's choice of a command, if it is one of them.
+std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command);
 // The label of a command.
 std::string_view CommandLabel(TCommand Command);
 
@@ -256,19 +264,26 @@ std::string CoordinatesName(rtl::Extended Latitude, rtl::Extended Longitude);
 // "Место наблюдения: Москва": the panel's caption of the place, and its accessible name.
 std::string PlaceCaption(const places::TPlace& Place);
 
-// A match in the dialog's list: "Москва — Москва, Россия · 55,7558° с. ш., 37,6173° в. д."
-// (the name, then the region and the country where known, then the coordinates).
-std::string PlaceItem(const places::TPlace& Place);
+// What the caption adds for a place in another zone than the system's: the times shown
+// are its own (each day's tooltip says the offset).
+inline constexpr std::string_view LocalTimeNote = ", время местное";
 
-// The place dialog's fallback where a search it is given says the search by name is
-// not available (place_dialog_model; the program's own search is the compiled-in table
-// of cities, places/city_search.h): the zones' cities
-// (places::ZoneCities) whose Russian name, whose zone's city in English (Moscow of
-// Europe/Moscow, New York of America/New_York) or whose country has a word that begins
-// with Query, any case (ASCII and Cyrillic), best first: a name beginning with it
-// before a word within it, then in the table's order; at most Limit. Empty for a query
-// of blanks.
-std::vector<places::TPlace> MatchZoneCities(std::string_view Query, std::size_t Limit = 50);
+// The forms the caption is shown in, the first that fits the label's width: the whole
+// caption at the label's size, then the place alone ("Новосибирск, время местное"), then
+// its name alone ("Новосибирск"), each at that size and smaller ones down to the
+// smallest; only a name too long for all of them is cut, and the whole caption is
+// always the label's tooltip and accessible name.
+struct TCaptionForm {
+    std::string Text;
+    int PixelSize;
+};
+inline constexpr int CaptionPixelSize = 10, SmallestCaptionPixelSize = 8;
+std::vector<TCaptionForm> PlaceCaptionForms(const std::string& Caption);
+
+// A match in the dialog's list: "Москва — Москва, Россия · 55,7558° с. ш., 37,6173° в. д."
+// (the name, then the region and the country where known, then the coordinates), and
+// PlaceNearMark after a near match.
+std::string PlaceItem(const places::TPlace& Place);
 
 // Typed coordinates (places::ParseCoordinates) as the dialog takes them: the place,
 // named by CoordinatesName, or the reason in Russian on one line.
@@ -285,12 +300,15 @@ inline constexpr std::string_view PlaceMatchesName = "Найденные гор�
 inline constexpr std::string_view PlaceCoordinatesLabel = "Или координаты: широта, долгота[, высота в м]";
 inline constexpr std::string_view PlaceCoordinatesExample = "55.7558, 37.6173";
 inline constexpr std::string_view PlaceNoMatches = "Ничего не найдено.";
+// After a match found by a name like the one typed, not by it (TPlace::NearMatch).
+inline constexpr std::string_view PlaceNearMark = "(похожее название)";
+// The status line where every match is such a one.
+inline constexpr std::string_view PlaceOnlyNear =
+    "Точного совпадения нет: похожие названия. Или введите координаты (широта, долгота).";
 inline constexpr std::string_view PlaceOk = "ОК";
 inline constexpr std::string_view PlaceCancel = "Отмена";
 // "Город часового пояса: Москва": the button back to the zone's city.
 std::string ZoneCityButton(const places::TPlace& ZoneCity);
-// "Поиск по названию недоступен (нужен пакет libgeonames0); координаты вводятся."
-std::string SearchUnavailable(std::string_view Package);
 // "Настройки не сохранены: REASON. Выбранное действует до выхода из программы."
 std::string SettingsNotSaved(std::string_view Reason);
 

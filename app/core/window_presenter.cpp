@@ -62,10 +62,12 @@ TWindowPresenter::TWindowPresenter(IWindowView& View, settings_store::ISettingsS
     : FView(View), FStore(Store), FSetup(std::move(Setup)), FCore(FSetup.Range, FSetup.OpenOn, FSetup.Clock)
 {
     FSettings = FStore.Load();
-    FCore.SetSouthern(FSettings.SouthernHemisphere);
+    FViewChoice = FSettings.View;
     FCore.SetDefaultPlace(places::ZonePlaceOrFallback(FSetup.SystemZoneName));
     FCore.ChoosePlace(FSettings.Place);
+    ApplyView();
     PlaceChanged();
+    FFramedToday = FCore.Today();
 }
 
 TWindowPresenter::~TWindowPresenter()
@@ -100,7 +102,7 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 {
     if (OpenOn)
         FCore.SetOpenOn(*OpenOn);
-    FView.SetSouthernChecked(FCore.Southern());
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
     FView.SetPlaceCaption(PlaceCaption());
     // The live line comes with the first Tick, which the forms send once the first frame
     // is on the screen: its lunar day costs a lunation's moonrises.
@@ -110,7 +112,17 @@ void TWindowPresenter::Open(std::optional<TDate> OpenOn)
 
 void TWindowPresenter::Tick()
 {
+    WatchClock();
     FView.SetLiveLine(LiveLine());
+}
+
+void TWindowPresenter::WatchClock()
+{
+    const TDate Today = FCore.Today();
+    if (Today == FFramedToday)
+        return;
+    FFramedToday = Today;
+    FView.InvalidatePage();
 }
 
 void TWindowPresenter::FirstActivation()
@@ -292,7 +304,9 @@ void TWindowPresenter::Command(window_core::TCommand Command)
             FView.Warn(std::string(window_core::PrintFailed));
         break;
     case TCommand::Southern:
-        SetSouthern(!FCore.Southern());
+    case TCommand::ViewFromPlace:
+    case TCommand::ViewNorth:
+        SetViewChoice(*window_core::ViewChoiceOf(Command));
         break;
     case TCommand::Place: {
         place_dialog_model::TPlaceDialogModel Model(FCore.DefaultPlace());
@@ -312,14 +326,25 @@ void TWindowPresenter::Command(window_core::TCommand Command)
     }
 }
 
-void TWindowPresenter::SetSouthern(bool Southern)
+bool TWindowPresenter::ApplyView()
 {
+    const bool Southern = view_choice::SouthernView(FViewChoice, static_cast<double>(FCore.Place().Latitude));
     if (Southern == FCore.Southern())
-        return;
+        return false;
     FCore.SetSouthern(Southern);
-    FView.SetSouthernChecked(Southern);
-    Save();
-    FView.InvalidatePage();
+    return true;
+}
+
+void TWindowPresenter::SetViewChoice(view_choice::TViewChoice Choice)
+{
+    if (Choice == FViewChoice)
+        return;
+    FViewChoice = Choice;
+    const bool Turned = ApplyView();
+    FView.SetViewChecked(FViewChoice, FCore.Southern());
+    Save(settings_store::TSetting::View);
+    if (Turned)
+        FView.InvalidatePage();
 }
 
 void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
@@ -328,21 +353,27 @@ void TWindowPresenter::SetPlace(std::optional<places::TPlace> Place)
         Place = place_setting::Normalized(*Place);
     FCore.ChoosePlace(std::move(Place));
     PlaceChanged();
+    // As seen from the place, a place across the equator turns the pictures.
+    if (ApplyView()) {
+        FView.SetViewChecked(FViewChoice, FCore.Southern());
+        FView.InvalidatePage();
+    }
     FView.SetPlaceCaption(PlaceCaption());
     Tick();
     // The panel's texts and the page's description anew; the tooltips follow at once.
     FDescribedYear = FDescribedMonth = 0;
     PageShown();
-    Save();
+    Save(settings_store::TSetting::Place);
 }
 
-// The store takes the change; where it cannot, the change holds for this run and the
+// The store takes the one setting changed, into what it holds now (another window's
+// choices in the others stay); where it cannot, the change holds for this run and the
 // window says so once.
-void TWindowPresenter::Save()
+void TWindowPresenter::Save(settings_store::TSetting Which)
 {
-    FSettings.SouthernHemisphere = FCore.Southern();
+    FSettings.View = FViewChoice;
     FSettings.Place = FCore.PlaceChosen() ? std::optional<places::TPlace>(FCore.Place()) : std::nullopt;
-    const std::string Problem = FStore.Save(FSettings);
+    const std::string Problem = FStore.Save(FSettings, Which);
     if (Problem.empty() || FSaveProblemSaid)
         return;
     FSaveProblemSaid = true;
@@ -430,7 +461,7 @@ std::string TWindowPresenter::PlaceCaption() const
 {
     std::string Caption = window_core::PlaceCaption(FCore.Place());
     if (FPlaceZone)
-        Caption += ", время местное";
+        Caption += window_core::LocalTimeNote;
     return Caption;
 }
 

@@ -9,8 +9,10 @@
 //     and set from here (IWindowView::SetPickerDate);
 //   - the dispatch of the menu's commands (today and the southern view inside; saving,
 //     printing, the About box and the place dialog through the view), the place change
-//     and the saving of the settings (settings_store::ISettingsStore), a change that
-//     cannot be saved said once;
+//     and the saving of the settings (settings_store::ISettingsStore: the one setting
+//     changed, so that another window's choices stay), a change that cannot be saved
+//     said once;
+//   - today's frame across midnight and a jump of the wall clock (WatchClock);
 //   - the key map for every key (the window's and the page's), the wheel, the click and
 //     the selection, the day under a point, today's and the selection's frames;
 //   - the texts: the panel's phases, the place's caption, the live line of the sky now
@@ -92,8 +94,9 @@ public:
     virtual void SetPageDescription(const std::string& Description) = 0;
     // The selection after a change of the shown date or of the page's focus.
     virtual void SelectionChanged(const TSelection& Selection) = 0;
-    // The menu's check of the southern view.
-    virtual void SetSouthernChecked(bool Southern) = 0;
+    // The view's choice checked in the menu, and whether the pictures are turned (the
+    // southern view that choice gives at the place).
+    virtual void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) = 0;
     // Saving: the file chosen (none: cancelled), offered Suggested; then the page as
     // shown written as PNG to Path (through a temporary file beside it and a rename),
     // returning an empty string or why it failed.
@@ -147,6 +150,7 @@ public:
     TDate Shown() const { return FCore.Shown(); }
     TDate Today() const { return FCore.Today(); }
     bool Southern() const { return FCore.Southern(); }
+    view_choice::TViewChoice ViewChoice() const { return FViewChoice; }
     const places::TPlace& Place() const { return FCore.Place(); }
     bool PlaceChosen() const { return FCore.PlaceChosen(); }
     const settings_store::TSettings& Settings() const { return FSettings; }
@@ -191,16 +195,21 @@ public:
     day_view::TDayView DayView();
     void SetPageFocus(bool Focus);
     void Command(window_core::TCommand Command);
-    // Midnight passed: today's frame moves.
-    void DayChanged() { FView.InvalidatePage(); }
-    // A minute passed, or the system woke from sleep: the live line anew (Open and a
-    // place change push it too).
+    // The clock looked at, by the setup's Clock (the forms call it from their timers,
+    // and where the system says its clock was set or it woke from sleep): where
+    // today's date is another than the one last framed (midnight passed, the clock set
+    // forward or back, a resume from sleep), today's frame moves, the page drawn anew.
+    // Cheap: one reading of the clock.
+    void WatchClock();
+    // A minute passed, or the system woke from sleep or its clock was set: the live
+    // line anew (Open and a place change push it too), and the clock watched.
     void Tick();
 
-    // The view from the southern hemisphere, saved.
-    void SetSouthern(bool Southern);
+    // The view's choice, saved (that setting alone): as seen from the place (the pictures turned south of the
+    // equator, and turning as the place changes), from the north or from the south.
+    void SetViewChoice(view_choice::TViewChoice Choice);
     // A place chosen (none: the zone's city), as it will be read back: the details,
-    // the texts and the zone follow, and it is saved.
+    // the texts and the zone follow, and it is saved (that setting alone).
     void SetPlace(std::optional<places::TPlace> Place);
     // The zone's city the place falls back to.
     const places::TPlace& DefaultPlace() const { return FCore.DefaultPlace(); }
@@ -246,7 +255,7 @@ private:
     void Moved(const TDate& Before);
     // Performs a key's action (none: false, the key left to the control).
     bool Perform(window_core::TAction Action);
-    void Save();
+    void Save(settings_store::TSetting Which);
     void PlaceChanged();
     void DropPrepared();
     window_core::TDetailsCache& Cache();
@@ -256,7 +265,11 @@ private:
     TSetup FSetup;
     window_core::TWindowCore FCore;
     settings_store::TSettings FSettings;
+    view_choice::TViewChoice FViewChoice = view_choice::TViewChoice::FromPlace;
+    // The southern view of the choice at the place into the core; whether it changed.
+    bool ApplyView();
     bool FSaveProblemSaid = false;
+    TDate FFramedToday;  // today's date when the clock was last watched
     std::unique_ptr<timescale::TZoneOffsets> FPlaceZone;  // the place's, where not the system's
     std::unique_ptr<window_core::TDetailsCache> FDetails;
     int FDescribedYear = 0, FDescribedMonth = 0;

@@ -41,6 +41,13 @@
 //   Pen.Style psDash the line's pixels go 8 on and 8 off, with psDot 2 on and 2 off,
 //   counted along the whole polyline from its first pixel. No antialiasing: the pixels
 //   are those of vcl::PolylineSquares on every back end.
+// - DrawImage(X, Y, Width, Height, Pixels) composes a 32-bit picture (Width x Height
+//   pixels row by row from the top-left, each 0xAARRGGBB, not premultiplied: the Moon's
+//   disc of picture/moon_disc) over the canvas with its top-left at (X, Y), by its alpha:
+//   each channel becomes BlendOver's, exactly; what falls outside the canvas is
+//   clipped. A picture no pixel wide or high, or without pixels, draws nothing. (Put
+//   one into a bitmap by sizing the bitmap and drawing it on its canvas, over white or
+//   whatever the bitmap holds.)
 // - A bitmap is 0 x 0 when made. SetWidth and SetHeight keep the pixels the old and
 //   the new size share and make the rest white; a negative size is 0 (nothing is
 //   lost: the bitmap is empty, and grown again it is white). An empty bitmap's canvas
@@ -121,6 +128,19 @@ std::vector<TRect> PolylineSquares(std::span<const TPoint> Points, const TPen& P
 // to be copied. The back ends call it before they copy.
 bool ClipCopy(TRect& Dest, TRect& SourceRect, int SourceWidth, int SourceHeight);
 
+// A pixel 0xAARRGGBB over a canvas pixel 0x00RRGGBB: each channel
+// (source * alpha + canvas * (255 - alpha) + 127) / 255, integer; the result 0x00RRGGBB.
+constexpr std::uint32_t BlendOver(std::uint32_t Canvas, std::uint32_t Source)
+{
+    const std::uint32_t Alpha = Source >> 24;
+    std::uint32_t Result = 0;
+    for (int Shift = 0; Shift <= 16; Shift += 8) {
+        const std::uint32_t s = (Source >> Shift) & 0xFF, c = (Canvas >> Shift) & 0xFF;
+        Result |= ((s * Alpha + c * (255 - Alpha) + 127) / 255) << Shift;
+    }
+    return Result;
+}
+
 // What a front end puts behind a canvas: a bitmap's pixels or a window's surface.
 struct TCanvasImpl;
 
@@ -143,6 +163,7 @@ public:
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect);
     void Draw(int X, int Y, TBitmap& Graphic);
     void Polyline(std::span<const TPoint> Points);
+    void DrawImage(int X, int Y, int Width, int Height, const std::uint32_t* Pixels);
 
     TCanvasImpl& Impl() { return *FImpl; }
 

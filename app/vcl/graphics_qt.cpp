@@ -166,6 +166,31 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
         Painter.fillRect(ToQRect(Square), Line);
 }
 
+void TCanvas::DrawImage(int X, int Y, int Width, int Height, const std::uint32_t* Pixels)
+{
+    QImage* Image = FImpl->Image;
+    if (!CanDraw(Image) || Width <= 0 || Height <= 0 || Pixels == nullptr)
+        return;
+    const bool Direct = Image->devicePixelRatio() == 1.0 &&
+                        (Image->format() == QImage::Format_RGB32 || Image->format() == QImage::Format_ARGB32);
+    if (!Direct) {
+        // A HiDPI surface: Qt scales the picture to its device pixels (its own blending).
+        const QImage Picture(reinterpret_cast<const uchar*>(Pixels), Width, Height,
+                             static_cast<qsizetype>(Width) * 4, QImage::Format_ARGB32);
+        QPainter Painter(Image);
+        Painter.drawImage(QPoint(X, Y), Picture);
+        return;
+    }
+    const int Left = std::max(0, -X), Top = std::max(0, -Y);
+    const int Right = std::min(Width, Image->width() - X), Bottom = std::min(Height, Image->height() - Y);
+    for (int y = Top; y < Bottom; ++y) {
+        auto* Row = reinterpret_cast<std::uint32_t*>(Image->scanLine(Y + y));
+        const std::uint32_t* From = Pixels + static_cast<std::ptrdiff_t>(y) * Width;
+        for (int x = Left; x < Right; ++x)
+            Row[X + x] = 0xFF000000u | BlendOver(Row[X + x] & 0xFFFFFFu, From[x]);
+    }
+}
+
 TBitmap::TBitmap() : FPixels(std::make_unique<Pixels>())
 {
     auto Impl = std::make_unique<TCanvasImpl>();

@@ -167,6 +167,8 @@ TForm1::~TForm1()
     DeleteObject(FPanelFont);
     DeleteObject(FLabelFont);
     DeleteObject(FPhaseFont);
+    for (const auto& [Size, Font] : FCaptionFonts)
+        DeleteObject(Font);
     DeleteObject(FPanelBrush);
 }
 
@@ -296,8 +298,36 @@ void TForm1::SetPanelLines(const std::string& First, const std::string& Second)
 
 void TForm1::SetPlaceCaption(const std::string& Caption)
 {
+    // The first of the caption's forms that fits the label whole; past them all, the
+    // place at the smallest size, cut by the label's ellipsis. The whole caption is the
+    // tooltip either way.
     const std::wstring Text = Wide(Caption);
-    SetWindowTextW(FLabel3, Text.c_str());
+    const std::vector<window_core::TCaptionForm> Forms = window_core::PlaceCaptionForms(Caption);
+    const window_core::TCaptionForm* Chosen = &Forms.back();
+    HFONT ChosenFont = FPhaseFont;
+    if (HDC DC = GetDC(FLabel3)) {
+        for (const window_core::TCaptionForm& Form : Forms) {
+            HFONT Font = FPhaseFont;
+            if (Form.PixelSize != window_core::CaptionPixelSize) {
+                HFONT& Made = FCaptionFonts[Form.PixelSize];
+                if (!Made)
+                    Made = MakeFont("Verdana", -Form.PixelSize, DEFAULT_CHARSET);
+                Font = Made;
+            }
+            const std::wstring Shown = Wide(Form.Text);
+            HGDIOBJ Previous = SelectObject(DC, Font);
+            SIZE Extent{};
+            const bool Measured = GetTextExtentPoint32W(DC, Shown.c_str(), static_cast<int>(Shown.size()), &Extent);
+            SelectObject(DC, Previous);
+            Chosen = &Form;
+            ChosenFont = Font;
+            if (Measured && Extent.cx <= PlaceWidth)
+                break;
+        }
+        ReleaseDC(FLabel3, DC);
+    }
+    SendMessageW(FLabel3, WM_SETFONT, reinterpret_cast<WPARAM>(ChosenFont), FALSE);
+    SetWindowTextW(FLabel3, Wide(Chosen->Text).c_str());
     if (FCaptionTip) {
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;
@@ -336,7 +366,7 @@ void TForm1::SelectionChanged(const window_presenter::TSelection& Selection)
     ShowSelectedDetails();
 }
 
-void TForm1::SetSouthernChecked(bool Southern)
+void TForm1::SetViewChecked(view_choice::TViewChoice /*Choice: the menu is made anew each time*/, bool Southern)
 {
     if (FSheet && Southern == FSheetSouthern)
         return;
@@ -629,8 +659,10 @@ void TForm1::ShowPageMenu(int X, int Y)
             AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT Checked = Entry.Checkable && FPresenter->Southern() ? MF_CHECKED : MF_UNCHECKED;
-        AppendMenuW(Menu, MF_STRING | Checked, static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
+        // The view's choices as radio items, the one made checked.
+        const bool Chosen = Entry.Checkable && window_core::ViewChoiceOf(Entry.Command) == FPresenter->ViewChoice();
+        AppendMenuW(Menu, MF_STRING | (Entry.Checkable ? MFT_RADIOCHECK : 0) | (Chosen ? MF_CHECKED : MF_UNCHECKED),
+                    static_cast<UINT>(Entry.Command), Wide(Entry.Label).c_str());
     }
     const auto Command = static_cast<TCommand>(
         TrackPopupMenu(Menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, X, Y, 0, FHandle, nullptr));
@@ -677,11 +709,12 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
         FPresenter->Tick();
         return 0;
     case WM_POWERBROADCAST:
-        // Back from sleep: the minute's timer has not counted the sleep.
+        // Back from sleep: the minute's timer has not counted the sleep (the tick
+        // brings the live line and today's frame up to the clock).
         if (W == PBT_APMRESUMEAUTOMATIC || W == PBT_APMRESUMESUSPEND)
             FPresenter->Tick();
         return TRUE;
-    case WM_TIMECHANGE:  // the system's clock set
+    case WM_TIMECHANGE:  // the system's clock set: the live line and today's frame follow
         FPresenter->Tick();
         return 0;
     case MonthTextsMessage:

@@ -16,6 +16,7 @@
 // (civil/windows_named_zone.h).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,7 +75,7 @@ private:
     void SetPageName(const std::string& Name) override;
     void SetPageDescription(const std::string& Description) override;
     void SelectionChanged(const window_presenter::TSelection& Selection) override;
-    void SetSouthernChecked(bool Southern) override;
+    void SetViewChecked(view_choice::TViewChoice Choice, bool Southern) override;
     std::optional<std::string> AskSaveFileName(const std::string& Suggested) override;
     std::string WritePage(const std::string& Path) override;
     window_presenter::TPrinted PrintPage() override;
@@ -126,6 +127,9 @@ private:
     HWND FCaptionTip = nullptr; // the place's whole caption, where the panel cuts it
     HWND FDayTip = nullptr;     // the selected day's details, at its cell, from the keyboard
     HFONT FPhaseFont = nullptr;
+    // The place's caption at the sizes below the labels' 10 pixels it may take to fit
+    // (window_core::PlaceCaptionForms), made when first needed.
+    std::map<int, HFONT> FCaptionFonts;
     std::unique_ptr<vcl::TBitmap> Fimage1;
     std::unique_ptr<vcl::TBitmap> FSheet;  // image1, each picture turned for the southern view
     bool FSheetSouthern = false;

@@ -302,6 +302,38 @@ void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
     BitBlt(FImpl->DC, X, Y, Graphic.Width(), Graphic.Height(), Graphic.Store().DC, 0, 0, SRCCOPY);
 }
 
+// The part of the canvas under the picture is copied into a DIB of its own, the picture
+// composed over it there and the result copied back: any device context, a bitmap's
+// or a window's, takes it alike, and GDI clips the copy back to the surface.
+void TCanvas::DrawImage(int X, int Y, int Width, int Height, const std::uint32_t* Pixels)
+{
+    HDC DC = FImpl->DC;
+    if (!DC || Width <= 0 || Height <= 0 || Pixels == nullptr)
+        return;
+    HDC Memory = CreateCompatibleDC(DC);
+    if (!Memory)
+        gdi::OutOfResources();
+    void* Bits = nullptr;
+    HBITMAP Dib = nullptr;
+    try {
+        Dib = gdi::MakeDib(Memory, Width, Height, Bits);
+    } catch (...) {
+        DeleteDC(Memory);
+        throw;
+    }
+    HGDIOBJ Original = SelectObject(Memory, Dib);
+    BitBlt(Memory, 0, 0, Width, Height, DC, X, Y, SRCCOPY);
+    GdiFlush();
+    auto* Under = static_cast<std::uint32_t*>(Bits);  // 0x00RRGGBB, top-down
+    const std::size_t Count = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
+    for (std::size_t k = 0; k < Count; ++k)
+        Under[k] = BlendOver(Under[k] & 0xFFFFFFu, Pixels[k]);
+    BitBlt(DC, X, Y, Width, Height, Memory, 0, 0, SRCCOPY);
+    SelectObject(Memory, Original);
+    DeleteObject(Dib);
+    DeleteDC(Memory);
+}
+
 // ---------------------------------------------------------------------------------
 // TBitmap
 // ---------------------------------------------------------------------------------

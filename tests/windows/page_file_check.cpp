@@ -18,16 +18,11 @@
 
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/page_file.h"
+#include "check_report.h"
 
 namespace {
 
-int Passed = 0, Failed = 0;
-
-void Check(bool Ok, const std::string& What)
-{
-    std::printf("%s: %s\n", Ok ? "ok" : "FAIL", What.c_str());
-    ++(Ok ? Passed : Failed);
-}
+using check_report::Check;
 
 std::string Bytes(const std::wstring& Path)
 {
@@ -115,6 +110,5 @@ int wmain(int argc, wchar_t** argv)
     Check(page_file::SystemMessage(0xDEADBEEFu).find("0xDEADBEEF") != std::string::npos,
           "a code without a text is named by its number: " + page_file::SystemMessage(0xDEADBEEFu));
 
-    std::printf("page_file: %d passed, %d failed\n", Passed, Failed);
-    return Failed == 0 ? 0 : 1;
+    return check_report::Finish("page_file");
 }

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,7 +149,7 @@ BOOL CALLBACK NoteTips(HWND Window, LPARAM)
 // The text of tool Id of the calendar's tooltip control, asked for as any program
 // would (TTM_GETTEXTW), through memory of the calendar's process: a message's
 // pointers point into the process that handles it.
-std::wstring ToolText(HWND Tips, UINT_PTR Id)
+std::wstring ToolText(HWND Tips, UINT_PTR Id, HWND Owner = nullptr)
 {
     DWORD ProcessId = 0;
     GetWindowThreadProcessId(Tips, &ProcessId);
@@ -162,7 +163,7 @@ std::wstring ToolText(HWND Tips, UINT_PTR Id)
     if (Remote) {
         TOOLINFOW Tool{};
         Tool.cbSize = sizeof Tool;
-        Tool.hwnd = GPage ? GPage : GForm;
+        Tool.hwnd = Owner ? Owner : GPage ? GPage : GForm;
         Tool.uId = Id;
         Tool.lpszText = reinterpret_cast<wchar_t*>(Remote + sizeof(TOOLINFOW));
         const wchar_t Empty = 0;
@@ -178,6 +179,19 @@ std::wstring ToolText(HWND Tips, UINT_PTR Id)
     }
     CloseHandle(Process);
     return Text;
+}
+
+// The whole place caption: the text of the form's tooltip tool for the caption's static
+// (Found: the static's handle, and the text once found).
+BOOL CALLBACK CaptionTip(HWND Window, LPARAM Found)
+{
+    wchar_t Class[64] = {};
+    GetClassNameW(Window, Class, 64);
+    if (_wcsicmp(Class, TOOLTIPS_CLASSW) != 0 || GetWindow(Window, GW_OWNER) != GForm)
+        return TRUE;
+    auto& Result = *reinterpret_cast<std::pair<HWND, std::wstring>*>(Found);
+    Result.second = ToolText(Window, reinterpret_cast<UINT_PTR>(Result.first), GForm);
+    return Result.second.empty();
 }
 
 // The items of a list box of another process (LB_GETTEXT, which the system carries
@@ -406,12 +420,18 @@ int main(int argc, char** argv)
         if (GetDynamicTimeZoneInformation(&Zone) != TIME_ZONE_ID_INVALID)
             std::fprintf(Report, "windows-zone %s\n", Utf8Line(Zone.TimeZoneKeyName).c_str());
     }
-    // The place: the static text under the label.
+    // The place: the static text under the label, as shown ("place-shown": the whole
+    // caption, or the place alone where the whole does not fit), and the whole caption,
+    // its tooltip's ("place": a tool of the form's, the static's handle its id).
     for (const TChild& Child : GChildren)
         if (_wcsicmp(Child.Class.c_str(), L"Static") == 0 && Child.Rect.left == 16 && Child.Rect.top == 581 + 28) {
             wchar_t Text[256] = {};
             GetWindowTextW(Child.Handle, Text, 256);
-            std::fprintf(Report, "place %s\n", Utf8Line(Text).c_str());
+            std::fprintf(Report, "place-shown %s\n", Utf8Line(Text).c_str());
+            std::pair<HWND, std::wstring> Found{Child.Handle, L""};
+            EnumWindows(CaptionTip,
+                reinterpret_cast<LPARAM>(&Found));
+            std::fprintf(Report, "place %s\n", Utf8Line(Found.second.c_str()).c_str());
         }
     // The panel's phases: the static text right of the picker; under them, on the
     // place's line, the live line of the sky now.

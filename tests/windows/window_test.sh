@@ -18,7 +18,8 @@
 #     HKCU\Software\Lunacal;
 #   - PageDown shows the next month (its phases in the panel), PageUp goes back;
 #   - the context menu's southern view turns the pictures and is remembered under
-#     HKCU\Software\Lunacal for the next run;
+#     HKCU\Software\Lunacal for the next run, leaving a place another program saved
+#     meanwhile as it was;
 #   - Tab gives the page the focus: its window text names the selected day (today's
 #     with ", сегодня"), a tooltip shows its details at the cell and a ring marks it;
 #     Left moves it into the previous month, the page turning; Enter opens its day
@@ -28,6 +29,8 @@
 #   - the drawing layer's contract on GDI (graphics_contract.exe beside PROBE);
 #   - the saved page's writing (page_file_check.exe beside PROBE): a new and a replaced
 #     file whole, no temporary file left, the system's text of a failure;
+#   - the settings store (registry_store_check.exe beside PROBE): a save writes only its
+#     setting, so that another program's values stay;
 #   - lunacal.exe 2027-03 opens on March 2027;
 #   - a place chosen by name in another zone (New York, from the registry) gives the
 #     tooltips' rises and sets in its zone, agreeing with lunacal-cli --tz
@@ -260,11 +263,18 @@ else
 fi
 
 # The context menu: a right click on the page (which selects the day under it), the
-# fifth entry, "Вид из Южного полушария" (after «Подробнее о дне…» and the first
-# group). The pointer then rests on the panel, where no tooltip covers the page.
+# seventh entry, «Как видно с юга» (after «Подробнее о дне…» and the first group, the
+# view's choices are the fifth to the seventh). The pointer then rests on the panel,
+# where no tooltip covers the page.
+# Another program (a second window) has meanwhile saved a place, as the user typed it:
+# the view's save writes the view alone, and that place stays to the byte.
+reg_value() { "$wine" reg query 'HKCU\Software\Lunacal' /v "$1" 2>/dev/null | sed -n "s/.*REG_SZ *//p" | tr -d '\r'; }
+for value in "PlaceName Elsewhere" "PlaceLatitude +55.75" "PlaceLongitude 37.62" "PlaceHeight 0" "PlaceZone Europe/Moscow"; do
+  "$wine" reg add 'HKCU\Software\Lunacal' /v "${value%% *}" /t REG_SZ /d "${value#* }" /f >/dev/null 2>&1
+done
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 xdotool mousemove $((x + 700)) $((y + 600))
 WIN_CHECK_SOUTHERN=1 shows southern $((today_year + 1)) "$today_month"
 if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null | grep -qi '0x1'; then
@@ -272,16 +282,21 @@ if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null |
 else
   fail "no SouthernHemisphere = 1 under HKCU\Software\Lunacal"
 fi
+if [ "$(reg_value PlaceName)|$(reg_value PlaceLatitude)|$(reg_value PlaceZone)" = "Elsewhere|+55.75|Europe/Moscow" ]; then
+  pass "the view's save kept the place another program saved, as it was typed"
+else
+  fail "the view's save changed another program's place: '$(reg_value PlaceName)|$(reg_value PlaceLatitude)|$(reg_value PlaceZone)'"
+fi
 
 chosen_place=windows:$windows_zone chosen_zone=UTC chosen_line=
-# The context menu's sixth entry, «Место наблюдения…»: the dialog, a name typed
+# The context menu's eighth entry, «Место наблюдения…»: the dialog, a name typed
 # ("Novosib"), its matches (the table of cities Linux searches: GeoNames' Novosibirsk,
 # with its region), OK; the panel, the tooltips and the registry follow, the times in
 # the city's own zone, Asia/Novosibirsk (UTC+7), as the caption and the tooltips' last
 # line say.
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Down Return
 rm -f "$work/dialog.txt"
 "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/dialog.txt" --place-dialog Novosib >/dev/null 2>&1 &
 has_end_dialog() { grep -qx end "$work/dialog.txt" 2>/dev/null; }
@@ -306,8 +321,14 @@ if poll 60 has_end_dialog; then
     else
       fail "the panel names '$place' after Novosibirsk was chosen"
     fi
+    # Too long for the label whole: the place alone, whole (the full caption its tooltip).
+    shown=$(sed -n 's/^place-shown //p' "$work/probe3.txt")
+    if [ "$shown" = "Новосибирск, время местное" ]; then
+      pass "the caption shows the place whole: $shown"
+    else
+      fail "the caption shows '$shown' for '$place'"
+    fi
     # The place as the registry keeps it, to the digit.
-    reg_value() { "$wine" reg query 'HKCU\Software\Lunacal' /v "$1" 2>/dev/null | sed -n "s/.*REG_SZ *//p" | tr -d '\r'; }
     chosen_place="$(reg_value PlaceLatitude),$(reg_value PlaceLongitude),$(reg_value PlaceHeight)"
     chosen_zone=Asia/Novosibirsk chosen_line="время местное, UTC+7"
     probe_texts "$work/probe3.txt" $((today_year + 1)) "$today_month" "$chosen_place" "$chosen_zone" "$chosen_line"
@@ -445,25 +466,26 @@ else
   fail "no window appeared for the second run"
 fi
 
+# check_program WHAT NAME [ARGUMENT...]: NAME.exe beside PROBE under Wine, its report in
+# $work/NAME.txt; passes with the report's last line, else shows the report and fails.
+check_program() {
+  local what=$1 name=$2
+  shift 2
+  if "$wine" "$(dirname "$probe")/$name.exe" "$@" >"$work/$name.txt" 2>&1; then
+    pass "$what ($(tail -n 1 "$work/$name.txt" | tr -d '\r'))"
+  else
+    cat "$work/$name.txt"
+    fail "$what"
+  fi
+}
+
 # The drawing layer's contract on GDI: the test source the Qt build runs too.
-contract=$(dirname "$probe")/graphics_contract.exe
-if "$wine" "$contract" >"$work/contract.txt" 2>&1; then
-  pass "the drawing layer's contract on GDI ($(tail -n 1 "$work/contract.txt"))"
-else
-  cat "$work/contract.txt"
-  fail "the drawing layer's contract on GDI"
-fi
+check_program "the drawing layer's contract on GDI" graphics_contract
 
 # "Сохранить страницу…"'s writing (app/win32/page_file.h): through a unique temporary
 # file beside the target and a move over it, and the system's text of a failure.
-page_file=$(dirname "$probe")/page_file_check.exe
 rm -rf "$work/saved"
-if "$wine" "$page_file" "Z:$work/saved" >"$work/page_file.txt" 2>&1; then
-  pass "the saved page's writing ($(tail -n 1 "$work/page_file.txt" | tr -d '\r'))"
-else
-  cat "$work/page_file.txt"
-  fail "the saved page's writing"
-fi
+check_program "the saved page's writing" page_file_check "Z:$work/saved"
 
 # The command line: a month to open on.
 "$wine" explorer /desktop="$desktop" "$exe" 2027-03 >"$work/lunacal-month.log" 2>&1 &
@@ -518,13 +540,18 @@ probed_at() {
 # time from 8 March 02:00, winter time from 1 November 02:00.
 ny_lat=40.7143 ny_lon=-74.006
 place_in_registry "New York" "$ny_lat" "$ny_lon" America/New_York
-# rise_line DATE: the tooltip's line of rise and set as lunacal-cli's times write it.
+# rise_line DATE: the tooltip's line of rise and set as lunacal-cli's times write it: the
+# rises and sets in the order they come, then the one the day lacks.
 rise_line() {
-  local day rises sets
+  local day line="" time kind
   day=$("$cli" day "$1" --place "$ny_lat,$ny_lon" --tz America/New_York)
-  rises=$(sed -n 's/^moonrise: *[0-9-]*T\([0-9:]*\)[-+].*/\1/p' <<<"$day" | paste -sd, - | sed 's/,/, /g')
-  sets=$(sed -n 's/^moonset: *[0-9-]*T\([0-9:]*\)[-+].*/\1/p' <<<"$day" | paste -sd, - | sed 's/,/, /g')
-  echo "$([ -n "$rises" ] && echo "Восход $rises" || echo "Луна не восходит") · $([ -n "$sets" ] && echo "Заход $sets" || echo "Луна не заходит")"
+  while read -r time kind; do
+    [ -n "$kind" ] || continue
+    line+="${line:+ · }$([ "$kind" = moonrise ] && echo Восход || echo Заход) $time"
+  done < <(sed -n 's/^\(moonrise\|moonset\): *[0-9-]*T\([0-9:]*\)[-+].*/\2 \1/p' <<<"$day" | sort)
+  grep -q '^moonrise: *[0-9]' <<<"$day" || line+="${line:+ · }Луна не восходит"
+  grep -q '^moonset: *[0-9]' <<<"$day" || line+="${line:+ · }Луна не заходит"
+  echo "$line"
 }
 # Each month with its days and their offsets at noon: the day of the change has the new
 # one already.
@@ -542,7 +569,7 @@ for change in "2026-03 7 UTC−5 8 UTC−4" "2026-11 1 UTC−5 2 UTC−5"; do
       tip=$(sed -n "s/^tip $((first + d - 1)) //p" "$work/ny-$month.txt")
       date=$(printf '%s-%02d' "$month" "$d")
       want=$(rise_line "$date")
-      got=$(tr '|' '\n' <<<"$tip" | grep -E '^(Восход|Луна не восходит)' || true)
+      got=$(tr '|' '\n' <<<"$tip" | grep -E '^(Восход|Заход|Луна не восходит|Луна не заходит) ' || true)
       if [ "$got" = "$want" ]; then
         pass "New York, $date: the tooltip's '$got' is lunacal-cli's, America/New_York"
       else
@@ -591,6 +618,10 @@ for case in "Moscow 55.7558 37.6173 Europe/Moscow 2026 8 UTC+3" \
   poll 20 ended || fail "the run on $start at $lat,$lon went on after its window was closed"
 done
 "$wine" reg delete 'HKCU\Software\Lunacal' /f >/dev/null 2>&1 || true
+
+# The settings store in the registry: a save writes only its setting (another program's
+# values stay); the key is empty before and after.
+check_program "the registry's settings store" registry_store_check
 
 # A bad argument: one line in an error box and on the standard error, exit code 2.
 # Run outside the Wine desktop, so that the exit code comes back; the box is the only
