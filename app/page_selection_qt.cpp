@@ -363,6 +363,8 @@ window_core::TKey KeyOf(int Key)
     case Qt::Key_Right: return TKey::Right;
     case Qt::Key_Up: return TKey::Up;
     case Qt::Key_Down: return TKey::Down;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TKey::Enter;
     default: return TKey::Other;
     }
 }
@@ -429,6 +431,10 @@ bool TPageSelection::eventFilter(QObject* Watched, QEvent* Event)
         const window_core::TKey Named = KeyOf(Key->key());
         if (Named == window_core::TKey::Other)
             break;  // the form's keys (PageUp, PageDown, Home) reach the form
+        if (Named == window_core::TKey::Enter) {
+            FPresenter.PageKey(Named, false);  // the day's view
+            return true;
+        }
         const window_core::TDate Before = FPresenter.Shown();
         if (!FPresenter.PageKey(Named, Key->modifiers().testFlag(Qt::ControlModifier)))
             break;
@@ -445,6 +451,14 @@ bool TPageSelection::eventFilter(QObject* Watched, QEvent* Event)
             ShowDetails();
         }
         break;
+    case QEvent::MouseButtonDblClick: {
+        const auto* Mouse = static_cast<QMouseEvent*>(Event);
+        if (Mouse->button() != Qt::LeftButton)
+            break;
+        const QPoint At = Mouse->position().toPoint();
+        FPresenter.DoubleClick(At.x(), At.y());
+        return true;
+    }
     case QEvent::MouseButtonPress: {
         const auto* Mouse = static_cast<QMouseEvent*>(Event);
         if (Mouse->button() != Qt::LeftButton)

@@ -46,6 +46,7 @@
 #include "app/day_details.h"
 #include "app/core/place_setting.h"
 #include "app/autostart.h"
+#include "app/day_view_qt.h"
 #include "app/place_dialog_qt.h"
 #include "app/reminders_dialog_qt.h"
 #include "app/tray_qt.h"
@@ -351,6 +352,7 @@ TForm1::TForm1(TStart Start, QWidget* Parent)
         case TCommand::ViewNorth: NorthAction = Action; break;
         case TCommand::Southern: SouthernAction = Action; break;
         case TCommand::Place: PlaceAction = Action; break;
+        case TCommand::DayView: DayViewAction = Action; break;
         case TCommand::About: AboutAction = Action; break;
         case TCommand::Reminders: RemindersAction = Action; break;
         case TCommand::Tray: TrayAction = Action; break;
@@ -754,6 +756,16 @@ void TForm1::ShowAbout(const window_core::TAboutText&)
     QMessageBox::about(this, FromUtf8(window_core::AboutTitle), AboutText());
 }
 
+// Window-modal and opened without a loop of its own: the form's events go on.
+void TForm1::ShowDayView(const day_view::TDayView& View)
+{
+    if (DayView)
+        DayView->close();
+    DayView = new TDayViewDialog(View, this);
+    DayView->setAttribute(Qt::WA_DeleteOnClose);
+    DayView->open();
+}
+
 place_dialog_model::TOutcome TForm1::AskPlace(place_dialog_model::TPlaceDialogModel& Model)
 {
     TPlaceDialog Dialog(Model, this);
@@ -901,7 +913,11 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
         break;
     case QEvent::ContextMenu:
         if (Watched == Paintbox1) {
-            PageMenu->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
+            // A right click selects its day first: the menu's «Подробнее о дне…» is of it.
+            const auto* Menu = static_cast<QContextMenuEvent*>(Event);
+            if (Menu->reason() == QContextMenuEvent::Mouse)
+                FPresenter->Click(Menu->pos().x(), Menu->pos().y());
+            PageMenu->popup(Menu->globalPos());
             return true;
         }
         break;

@@ -30,6 +30,7 @@
 #include "rtl/sysutils.h"
 
 class QAction;
+class TDayViewDialog;
 class QCoreApplication;
 class QDateEdit;
 class QLabel;
@@ -114,6 +115,11 @@ public:
     QAction* RemindersAction = nullptr;  // opens the reminders' dialog
     QAction* TrayAction = nullptr;       // checkable: the icon in the notification area
     QAction* AutostartAction = nullptr;  // checkable: the start at login
+    QAction* DayViewAction = nullptr;   // opens the selected day's view
+
+    // The day view while it is open (Enter or a double click on a day, the menu's
+    // «Подробнее о дне…»), else null.
+    QPointer<TDayViewDialog> DayView;
 
     // The page from the keyboard and for a screen reader: its focus, the selected
     // day's marker and the arrow keys (app/page_selection_qt.h).
@@ -242,6 +248,7 @@ private:
     void SetCommandChecked(window_core::TCommand Command, bool Checked) override;
     bool StartsAtLogin() override;
     std::string SetStartAtLogin(bool On) override;
+    void ShowDayView(const day_view::TDayView& View) override;
 
     // Handles the navigation keys; true when Key was one.
     bool NavigationKey(int Key, Qt::KeyboardModifiers Modifiers);

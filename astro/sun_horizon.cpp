@@ -752,22 +752,6 @@ TSunState SolvePiece(TDateTime From, TDateTime To, const TPlace& Place, const TS
     return StateOfFlags(Above);
 }
 
-// The state after an event.
-TSunState StateAfter(TSunState Before, TSunEventKind Kind)
-{
-    switch (Kind) {
-    case TSunEventKind::AstronomicalDawn: return TSunState::AstronomicalTwilight;
-    case TSunEventKind::NauticalDawn: return TSunState::NauticalTwilight;
-    case TSunEventKind::CivilDawn: return TSunState::CivilTwilight;
-    case TSunEventKind::Sunrise: return TSunState::Day;
-    case TSunEventKind::Noon: return Before;
-    case TSunEventKind::Sunset: return TSunState::CivilTwilight;
-    case TSunEventKind::CivilDusk: return TSunState::NauticalTwilight;
-    case TSunEventKind::NauticalDusk: return TSunState::AstronomicalTwilight;
-    case TSunEventKind::AstronomicalDusk: return TSunState::Night;
-    }
-    return Before;
-}
 
 bool Has(const std::vector<TSunEvent>& Events, TSunEventKind Kind)
 {
@@ -783,6 +767,22 @@ TDateTime NoonOf(const timescale::TDaySpan& Span, const TObserver& Observer)
 }
 
 }  // namespace
+
+TSunState StateAfter(TSunState Before, TSunEventKind Kind)
+{
+    switch (Kind) {
+    case TSunEventKind::AstronomicalDawn: return TSunState::AstronomicalTwilight;
+    case TSunEventKind::NauticalDawn: return TSunState::NauticalTwilight;
+    case TSunEventKind::CivilDawn: return TSunState::CivilTwilight;
+    case TSunEventKind::Sunrise: return TSunState::Day;
+    case TSunEventKind::Noon: return Before;
+    case TSunEventKind::Sunset: return TSunState::CivilTwilight;
+    case TSunEventKind::CivilDusk: return TSunState::NauticalTwilight;
+    case TSunEventKind::NauticalDusk: return TSunState::AstronomicalTwilight;
+    case TSunEventKind::AstronomicalDusk: return TSunState::Night;
+    }
+    return Before;
+}
 
 TTopocentricSun SunTopocentric(TDateTime Instant, const TObserver& Observer)
 {

@@ -102,6 +102,9 @@ struct TSunEvent {
 enum class TSunState : std::uint8_t { Day, CivilTwilight, NauticalTwilight, AstronomicalTwilight, Night };
 std::string_view SunStateKey(TSunState State);  // "day", "civil-twilight", ..., "night"
 TSunState StateOfAltitude(Extended Altitude);
+// The state after an event of the kind from Before: a dawn or a sunrise to the brighter
+// state, a sunset or a dusk to the darker one, Noon none (Before).
+TSunState StateAfter(TSunState Before, TSunEventKind Kind);
 
 // The Sun over a span [From, To) (TT): the state just before From (an event at From
 // itself is the first of Events) and every event with From <= Instant < To, in order

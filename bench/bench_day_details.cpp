@@ -49,20 +49,8 @@ BENCHMARK(BM_MonthOfTooltipsWithPlace)->Unit(benchmark::kMillisecond)->Iteration
 
 bool PrintSummary(const std::map<std::string, double>& Fastest)
 {
-    const auto Find = [&](const char* Name) { return bench::Fastest(Fastest, Name); };
-    const double Before = Find("BM_MonthOfTooltips"), After = Find("BM_MonthOfTooltipsWithPlace");
-    std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
-    if (Before <= 0 || After <= 0) {
-        std::printf("  no repetitions were reported (the summary needs them: no *_aggregates_only)\n");
-        return true;
-    }
-    const double Ratio = After / Before;
-    const bool Met = Ratio <= 1.5;
-    std::printf("  a month of tooltips with the place / without  %5.2f  (%.2f ms / %.2f ms; target <= 1.5)   %s\n",
-                Ratio, After * 1e3, Before * 1e3, Met ? "met" : "MISSED");
-    if (!Met)
-        std::printf("A target was missed.\n");
-    return Met;
+    return bench::PrintRatio(Fastest, "BM_MonthOfTooltipsWithPlace", "BM_MonthOfTooltips",
+                             "a month of tooltips with the place / without", 1.5);
 }
 
 }  // namespace

@@ -8,15 +8,21 @@
 #include <QDateEdit>
 #include <QImage>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "app/day_details.h"
+#include "app/day_view_qt.h"
+#include "app/night_chart_qt.h"
 #include "app/uzeffor_russ.h"
 #include "app/uzeffor_russ_form.h"
 #include "app/vcl/controls_qt.h"
 #include "app/vcl/graphics_qt.h"
 #include "astro/phases.h"
 #include "civil/iana_zone.h"
+#include "summary_reporter.h"
 
 namespace {
 
@@ -112,6 +118,51 @@ void BM_MonthTextsFromCompleteDetails(benchmark::State& State)
 }
 BENCHMARK(BM_MonthTextsFromCompleteDetails)->Unit(benchmark::kMillisecond);
 
+// The day view's first frame: a day of the shown month chosen (its details are the
+// page's), its view made by the presenter (the night's chart found and described),
+// the dialog built and shown and its first frame drawn, then closed; against the month
+// page's first frame after a date change (BM_DateChangeToScreen).
+void BM_DayViewToScreen(benchmark::State& State)
+{
+    TForm1& F = Form();
+    F.mc1->setDate(QDate(2026, 12, 1));
+    F.Paintbox1->repaint();
+    int Day = 0;
+    for (auto _ : State) {
+        Day = Day % 28 + 1;
+        F.mc1->setDate(QDate(2026, 12, Day));
+        TDayViewDialog Dialog(F.Presenter().DayView(), &F);
+        Dialog.show();
+        Dialog.repaint();
+        Dialog.close();
+    }
+}
+BENCHMARK(BM_DayViewToScreen)->Unit(benchmark::kMillisecond);
+
+// Its parts: the night's chart alone (the samples, the bands, the marks), and its
+// picture painted.
+void BM_NightChart(benchmark::State& State)
+{
+    const auto Zone = civil::TIanaZone::Named("Europe/Moscow");
+    int Day = 0;
+    for (auto _ : State) {
+        Day = Day % 28 + 1;
+        benchmark::DoNotOptimize(
+            night_chart::NightChart({2026, 12, static_cast<std::uint16_t>(Day)}, *Zone, {55.7558L, 37.6173L, 150}));
+    }
+}
+BENCHMARK(BM_NightChart)->Unit(benchmark::kMillisecond);
+
+void BM_PaintNightChart(benchmark::State& State)
+{
+    const auto Zone = civil::TIanaZone::Named("Europe/Moscow");
+    const night_chart_picture::TPicture Picture = night_chart_picture::ChartPicture(
+        night_chart::NightChart({2026, 12, 10}, *Zone, {55.7558L, 37.6173L, 150}), *Zone);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(night_chart_qt::ChartImage(Picture));
+}
+BENCHMARK(BM_PaintNightChart)->Unit(benchmark::kMillisecond);
+
 // One day's tooltip.
 void BM_DayToolTip(benchmark::State& State)
 {
@@ -125,6 +176,12 @@ void BM_DayToolTip(benchmark::State& State)
 }
 BENCHMARK(BM_DayToolTip)->Unit(benchmark::kMicrosecond);
 
+bool PrintSummary(const std::map<std::string, double>& Fastest)
+{
+    return bench::PrintRatio(Fastest, "BM_DayViewToScreen", "BM_DateChangeToScreen",
+                             "the day view's first frame / the month page's", 1.2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -132,10 +189,5 @@ int main(int argc, char** argv)
     // No display needed: Qt's offscreen platform unless one is asked for.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication Application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithSummary(argc, argv, PrintSummary);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,6 +46,28 @@ inline double Fastest(const std::map<std::string, double>& Times, const char* Na
 {
     const auto It = Times.find(Name);
     return It == Times.end() ? 0.0 : It->second;
+}
+
+// The summary of one ratio: the fastest CPU time of the benchmark After over Before's,
+// printed as "  Label  RATIO  (A ms / B ms; target <= T)   met" (or MISSED, and a line
+// saying so); true when met, or when either did not run (nothing to compare).
+inline bool PrintRatio(const std::map<std::string, double>& Times, const char* After, const char* Before,
+                       const char* Label, double Target)
+{
+    const double a = Fastest(Times, After), b = Fastest(Times, Before);
+    std::printf("\nSummary (CPU time of the fastest repetition of each):\n");
+    if (a <= 0 || b <= 0) {
+        std::printf("  no repetitions of %s and %s were reported (the summary needs both: no *_aggregates_only)\n",
+                    After, Before);
+        return true;
+    }
+    const double Ratio = a / b;
+    const bool Met = Ratio <= Target;
+    std::printf("  %s  %5.2f  (%.2f ms / %.2f ms; target <= %.1f)   %s\n", Label, Ratio, a * 1e3, b * 1e3, Target,
+                Met ? "met" : "MISSED");
+    if (!Met)
+        std::printf("A target was missed.\n");
+    return Met;
 }
 
 // Runs the benchmarks the arguments select with the reporter above, then Summary on

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/astro_commands.h"
+#include "cli/chart_command.h"
 #include "cli/day_command.h"
 #include "cli/event_commands.h"
 #include "cli/next_command.h"
@@ -230,6 +231,8 @@ std::span<const Command> Commands()
     static const std::string RenderDetails(RenderUsage().substr(RenderUsage().find("\n\n") + 2));
     static const std::string MoonDetails(MoonUsage().substr(MoonUsage().find("\n\n") + 2));
 #endif
+    // chart's own text past its usage lines.
+    static const std::string ChartDetails(ChartUsage().substr(ChartUsage().find("\n\n") + 2));
     static const std::vector<Command> Table = {
         {"month", "[YYYY-MM] [--format tsv|csv|json] [--place PLACE [--tz ZONE|UTC]]",
          "the Moon's age at noon of each day and the picture the page shows",
@@ -278,6 +281,9 @@ std::span<const Command> Commands()
         {"riseset", "FROM [TO] [--place PLACE] [--tz ZONE|UTC] [--format tsv|csv|json] [--body moon|sun|moon,sun]",
          "every moonrise, transit and moonset (and the Sun's rise, noon, set and twilights) of a span at a place",
          RisesetDetails, RunRiseset},
+        {"chart", "[YYYY-MM-DD] [--place PLACE] [--tz ZONE|UTC] [-o FILE] [--format json] [--theme light|dark]",
+         "the chart of a night: the Moon's and the Sun's altitude, twilight, rise and set; SVG, PNG or JSON",
+         ChartDetails, RunChart},
         {"eclipses", "FROM [TO] [--place PLACE] [--visible] [--tz ZONE|UTC] [--format tsv|csv|json]",
          "the lunar and solar eclipses of a span with their circumstances", EclipsesDetails, RunEclipses},
 #ifdef LUNACAL_ICS

@@ -44,8 +44,8 @@ std::string ImageFormatOf(std::string_view Output);
 // sent SIGTERM when this process ends, and leaves the target as it was.
 int RunRender(std::span<const std::string> Args);
 
-// Runs lunacal-render with Args (render's, or "moon" and moon's), whose exit code and
-// messages become the command's, as above.
+// Runs lunacal-render with Args (render's, or "moon" and moon's, or "chart" and
+// chart's), whose exit code and messages become the command's, as above.
 int RunDrawingHelper(std::span<const std::string> Args);
 
 }  // namespace cli

@@ -1,7 +1,8 @@
-// lunacal-render: the drawing helper of `lunacal-cli render` and `lunacal-cli moon`,
-// which run it with the command's own arguments (moon's after the word "moon"). It draws
-// the month page with the window's page code on Qt's offscreen platform, or the Moon's
-// disc with picture/moon_disc, encodes it in memory and writes it with
+// lunacal-render: the drawing helper of `lunacal-cli render`, `lunacal-cli moon` and
+// `lunacal-cli chart`, which run it with the command's own arguments (moon's after the
+// word "moon", chart's after "chart"). It draws the month page with the window's page
+// code on Qt's offscreen platform, the Moon's disc with picture/moon_disc, or the chart
+// of a night as the day view draws it, encodes it in memory and writes it with
 // cli::WriteOutputFile.
 // Messages and exit codes are lunacal-cli's: 0 written, 1 the work failed, 2 bad usage.
 //
@@ -26,16 +27,21 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/page_geometry.h"
 #include "app/core/window_core.h"
 #include "app/uzeffor_russ.h"
 #include "app/vcl/graphics_qt.h"
+#include "app/night_chart_picture.h"
+#include "app/night_chart_qt.h"
 #include "cli/args.h"
+#include "cli/chart_command.h"
 #include "cli/moon_command.h"
 #include "cli/output_file.h"
 #include "cli/quote.h"
@@ -156,6 +162,14 @@ QByteArray Encode(const QImage& Page, const std::string& Format)
     return Bytes;
 }
 
+// The chart of lunacal-cli chart, drawn as the day view draws it.
+QImage RenderChart(const night_chart_picture::TPicture& Picture)
+{
+    if (vcl::qt::PageFontFamily().isEmpty())
+        throw std::runtime_error("cannot load the page's font compiled into the program");
+    return night_chart_qt::ChartImage(Picture);
+}
+
 // The Moon's disc as moon_disc draws it; in a format without alpha (JPEG, BMP) over
 // black, the night sky.
 QImage RenderMoon(const cli::TMoonRequest& Request, const std::string& Format)
@@ -176,11 +190,11 @@ QImage RenderMoon(const cli::TMoonRequest& Request, const std::string& Format)
     return Alpha ? Image : Image.convertToFormat(QImage::Format_RGB32);
 }
 
-// Qt on its offscreen platform, the picture Draw makes in the format of Output, and the
-// file written whole.
-int DrawAndWrite(const std::string& Output, const std::function<QImage(const std::string& Format)>& Draw)
+// Qt on its offscreen platform, the picture Draw makes in Format (the format of Output),
+// and the file written whole.
+int DrawAndWrite(const std::string& Output, const std::string& Format,
+                 const std::function<QImage(const std::string& Format)>& Draw)
 {
-    const std::string Format = cli::ImageFormatOf(Output);
     IsolateFromTheDesktop();
     qInstallMessageHandler(QtMessage);
     static int Argc = 3;
@@ -202,14 +216,22 @@ int Run(int argc, char** argv)
             std::cout << cli::MoonUsage() << std::flush;
             return cli::ExitOk;
         }
-        return DrawAndWrite(Request.Output, [&](const std::string& Format) { return RenderMoon(Request, Format); });
+        return DrawAndWrite(Request.Output, cli::ImageFormatOf(Request.Output),
+                            [&](const std::string& Format) { return RenderMoon(Request, Format); });
+    }
+    if (!Args.empty() && Args[0] == "chart") {
+        const cli::ChartRequest Request =
+            cli::ParseChartArguments(std::vector<std::string>(Args.begin() + 1, Args.end()));
+        const std::string Format = cli::ChartFormatOf(*Request.Output);
+        const cli::ChartWork Work = cli::MakeChart(Request);
+        return DrawAndWrite(*Request.Output, Format, [&](const std::string&) { return RenderChart(Work.Picture); });
     }
     const cli::RenderRequest Request = cli::ParseRenderArguments(Args);
     if (Request.Help) {
         std::cout << cli::RenderUsage() << std::flush;
         return cli::ExitOk;
     }
-    return DrawAndWrite(Request.Output, [&](const std::string&) {
+    return DrawAndWrite(Request.Output, cli::ImageFormatOf(Request.Output), [&](const std::string&) {
         return RenderPage(Request.Date, Request.MarkedDay, Request.Southern);
     });
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/vcl/graphics.h"
 
@@ -235,6 +237,48 @@ void Copies()
     Check(AllOf(Target, 0, 0, 30, 30, vcl::clWhite), "Draw of an empty bitmap: nothing");
 }
 
+void Polylines()
+{
+    vcl::TBitmap Bitmap;
+    Bitmap.SetWidth(40);
+    Bitmap.SetHeight(30);
+    vcl::TCanvas& Canvas = Bitmap.Canvas();
+    const auto Draw = [&](std::initializer_list<vcl::TPoint> Points, int Width, vcl::TPenStyle Style) {
+        Fill(Bitmap, vcl::clWhite);
+        Canvas.Pen.Color = vcl::clRed;
+        Canvas.Pen.Width = Width;
+        Canvas.Pen.Style = Style;
+        const std::vector<vcl::TPoint> Line(Points);
+        Canvas.Polyline(Line);
+    };
+    Draw({{2, 5}, {8, 5}}, 1, vcl::TPenStyle::psSolid);
+    Check(AllOf(Bitmap, 2, 5, 9, 6, vcl::clRed), "Polyline: both ends included");
+    Check(PixelAt(Bitmap, 1, 5) == vcl::clWhite && PixelAt(Bitmap, 9, 5) == vcl::clWhite &&
+              AllOf(Bitmap, 2, 4, 9, 5, vcl::clWhite) && AllOf(Bitmap, 2, 6, 9, 7, vcl::clWhite),
+          "Polyline: nothing beyond a horizontal line");
+    Draw({{0, 0}, {4, 4}, {4, 0}}, 1, vcl::TPenStyle::psSolid);
+    Check(PixelAt(Bitmap, 2, 2) == vcl::clRed && PixelAt(Bitmap, 2, 3) == vcl::clWhite &&
+              PixelAt(Bitmap, 3, 2) == vcl::clWhite,
+          "Polyline: a diagonal is its own pixels");
+    Check(AllOf(Bitmap, 4, 0, 5, 5, vcl::clRed), "Polyline: the second segment");
+    Draw({{10, 10}}, 3, vcl::TPenStyle::psSolid);
+    Check(AllOf(Bitmap, 9, 9, 12, 12, vcl::clRed) && PixelAt(Bitmap, 12, 10) == vcl::clWhite &&
+              PixelAt(Bitmap, 8, 10) == vcl::clWhite,
+          "Polyline: a point of a pen 3 wide is a square around it");
+    Draw({{0, 20}, {39, 20}}, 1, vcl::TPenStyle::psDash);
+    Check(AllOf(Bitmap, 0, 20, 8, 21, vcl::clRed) && AllOf(Bitmap, 8, 20, 16, 21, vcl::clWhite) &&
+              AllOf(Bitmap, 16, 20, 24, 21, vcl::clRed),
+          "Polyline: dashes of 8 pixels and gaps of 8");
+    Draw({{0, 20}, {39, 20}}, 1, vcl::TPenStyle::psDot);
+    Check(AllOf(Bitmap, 0, 20, 2, 21, vcl::clRed) && AllOf(Bitmap, 2, 20, 4, 21, vcl::clWhite) &&
+              PixelAt(Bitmap, 4, 20) == vcl::clRed,
+          "Polyline: dots of 2 pixels and gaps of 2");
+    Draw({{-50, -50}, {100, 100}}, 2, vcl::TPenStyle::psSolid);
+    Check(PixelAt(Bitmap, 10, 10) == vcl::clRed && PixelAt(Bitmap, 39, 29) == vcl::clWhite,
+          "Polyline: clipped at the canvas");
+    Canvas.Pen = vcl::TPen{};
+}
+
 // DrawImage: a 0xAARRGGBB picture composed over the canvas by its alpha, clipped.
 void Images()
 {
@@ -311,6 +355,7 @@ int main(int argc, char** argv)
         BitmapSizes();
         Rectangles();
         Copies();
+        Polylines();
         Images();
         Texts();
     } catch (const std::exception& Error) {

@@ -538,7 +538,7 @@ TEST_F(Window, TheContextMenu)
     for (const QAction* Action : Form.PageMenu->actions())
         if (!Action->isSeparator())
             Texts << Action->text();
-    EXPECT_EQ(Texts, QStringList({QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
+    EXPECT_EQ(Texts, QStringList({QStringLiteral("Подробнее о дне…"), QStringLiteral("Сегодня"), QStringLiteral("Сохранить страницу…"),
                                   QStringLiteral("Печать…"), QStringLiteral("Как видно с места наблюдения"),
                                   QStringLiteral("Как видно с севера"), QStringLiteral("Как видно с юга"),
                                   QStringLiteral("Место наблюдения…"), QStringLiteral("Напоминания…"),

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,8 @@ public:
             Autostart = On;
         return AutostartProblem;
     }
+    std::vector<day_view::TDayView> DayViews;
+    void ShowDayView(const day_view::TDayView& View) override { DayViews.push_back(View); }
 };
 
 // A window in Europe/Moscow on FixedToday at FixedNow (its clocks set by the test), its
@@ -376,6 +379,38 @@ TEST(WindowPresenter, TheViewFollowsThePlaceUnlessNorthOrSouthIsChosen)
     TWindow North({2026, 12, 5}, {TViewChoice::North, Sydney});
     EXPECT_FALSE(North.Presenter.Southern());
     EXPECT_EQ(North.View.ViewChecked, TViewChoice::North);
+}
+
+// Enter on the page, the menu's command and a double click on a day open the selected
+// day's view: its title the date line with the place, the Moon now on today and at a
+// moment of the night on another day, its facts the tooltip's lines after the first.
+TEST(WindowPresenter, TheDayViewOfTheSelectedDay)
+{
+    TWindow W({2026, 12, 24});
+    EXPECT_TRUE(W.Presenter.PageKey(window_core::TKey::Enter, false));
+    ASSERT_EQ(W.View.DayViews.size(), 1u);
+    const day_view::TDayView& Today = W.View.DayViews[0];
+    EXPECT_EQ(Today.Title, "24 декабря 2026, четверг — Москва");
+    EXPECT_EQ(Today.MoonMoment, "Луна сейчас, 09:00");
+    std::vector<std::string> Lines;
+    std::istringstream Tooltip(W.Presenter.DayToolTip(24));
+    for (std::string Line; std::getline(Tooltip, Line);)
+        Lines.push_back(Line);
+    ASSERT_FALSE(Lines.empty());
+    EXPECT_EQ(Today.Facts, std::vector<std::string>(Lines.begin() + 1, Lines.end()));
+    EXPECT_NE(Today.Chart.Description.find("Восход Луны"), std::string::npos);
+
+    W.Presenter.Command(window_core::TCommand::DayView);
+    EXPECT_EQ(W.View.DayViews.size(), 2u);
+    const window_presenter::TPageRect Cell = W.Presenter.CellRect(10);
+    W.Presenter.DoubleClick((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2);
+    ASSERT_EQ(W.View.DayViews.size(), 3u);
+    EXPECT_EQ(W.Presenter.Shown(), (TDate{2026, 12, 10}));
+    EXPECT_EQ(W.View.DayViews[2].Title.rfind("10 декабря 2026, четверг — ", 0), 0u);
+    EXPECT_EQ(W.View.DayViews[2].MoonMoment.rfind("Луна сейчас", 0), std::string::npos);
+    W.Presenter.DoubleClick(1, 1);  // no day there
+    EXPECT_EQ(W.View.DayViews.size(), 3u);
+    EXPECT_TRUE(W.View.Errors.empty());
 }
 
 TEST(WindowPresenter, ASettingThatCannotBeSavedIsSaidOnce)

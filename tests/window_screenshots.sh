@@ -3,7 +3,8 @@
 # with a day's tooltip open, and the page's context menu.
 #
 # window_screenshots.sh LUNACAL OUTDIR [YYYY-MM-DD]
-# Writes OUTDIR/window-tooltip.png and OUTDIR/window-menu.png. The window opens on
+# Writes OUTDIR/window-tooltip.png, OUTDIR/window-menu.png and OUTDIR/window-day-view.png
+# (the day's view, opened by a double click on its cell). The window opens on
 # today, or on the date given; the tooltip is that of the date's day (default the 24th).
 set -euo pipefail
 lunacal=$1 out=$2 date=${3:-}
@@ -57,4 +58,13 @@ sleep 0.5
 xdotool click 3
 sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/window-menu.png"
-echo "wrote $out/window-tooltip.png and $out/window-menu.png"
+
+# The day's view: the menu closed, a double click on the day's cell.
+xdotool key Escape
+sleep 0.5
+xdotool mousemove "$cx" "$cy" click --repeat 2 --delay 80 1
+sleep 2
+view=$(timeout 10 xdotool search --onlyvisible --name ' — ' | grep -vx "$window" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$view")"
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/window-day-view.png"
+echo "wrote $out/window-tooltip.png, $out/window-menu.png and $out/window-day-view.png"

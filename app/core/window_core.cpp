@@ -74,6 +74,7 @@ TAction KeyAction(TKey Key, bool Control)
     case TKey::Right:
     case TKey::Up:
     case TKey::Down:
+    case TKey::Enter:
     case TKey::Other:
         break;
     }
@@ -209,7 +210,9 @@ std::string_view ColumnHeader(int Column)
     return day_details::WeekdayName(Column + 1);
 }
 
-const std::array<TMenuEntry, 13> PageMenu = {{
+const std::array<TMenuEntry, 15> PageMenu = {{
+    {TCommand::DayView, "Подробнее о дне…", false},
+    {TCommand::None, {}, false},
     {TCommand::Today, "Сегодня", false},
     {TCommand::Save, "Сохранить страницу…", false},
     {TCommand::Print, "Печать…", false},

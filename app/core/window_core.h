@@ -92,7 +92,9 @@ enum class TAction {
 };
 
 // The navigation keys, as each toolkit names them.
-enum class TKey { Other, PageUp, PageDown, Home, Left, Right, Up, Down };
+// Enter on the page opens the selected day's view (TWindowPresenter::PageKey); it has
+// no action of its own.
+enum class TKey { Other, PageUp, PageDown, Home, Left, Right, Up, Down, Enter };
 
 // The action of a key pressed in the window (with Ctrl held or not); None leaves the
 // key to the control with the focus (Ctrl+Home, the arrows and every other key, to the
@@ -205,15 +207,17 @@ std::string_view ColumnHeader(int Column);
 // «Как видно с места наблюдения», ViewNorth «Как видно с севера», Southern «Как видно с
 // юга» (the older toggle's command, now the choice of the view from the south).
 // Reminders opens the reminders' dialog; Tray and Autostart are toggles (the icon in
-// the notification area, remembered; the start at login). New commands come last, so
-// that the Win32 menu's ids of the others stay.
-enum class TCommand { None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth, Reminders, Tray, Autostart };
+// the notification area, remembered; the start at login); DayView opens the selected
+// day's view. New commands come last, so that the Win32 menu's ids of the others stay.
+enum class TCommand {
+    None, Today, Save, Print, Southern, Place, About, ViewFromPlace, ViewNorth, Reminders, Tray, Autostart, DayView
+};
 struct TMenuEntry {
     TCommand Command;
     std::string_view Label;
     bool Checkable;  // one of the view's choices (checked while it is the one made), or a toggle
 };
-extern const std::array<TMenuEntry, 13> PageMenu;
+extern const std::array<TMenuEntry, 15> PageMenu;
 // The view's choice of a command, if it is one of them.
 std::optional<view_choice::TViewChoice> ViewChoiceOf(TCommand Command);
 // The label of a command.

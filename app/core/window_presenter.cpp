@@ -299,6 +299,10 @@ bool TWindowPresenter::Key(window_core::TKey Key, bool Control)
 
 bool TWindowPresenter::PageKey(window_core::TKey Key, bool Control)
 {
+    if (Key == window_core::TKey::Enter) {
+        OpenDayView();
+        return true;
+    }
     return Perform(window_core::PageKeyAction(Key, Control));
 }
 
@@ -324,6 +328,43 @@ void TWindowPresenter::Click(int X, int Y)
     const TDate Before = FCore.Shown();
     if (const int Day = DayAt(X, Y); Day != 0 && FCore.SelectDay(Day))
         Moved(Before);
+}
+
+void TWindowPresenter::DoubleClick(int X, int Y)
+{
+    if (DayAt(X, Y) == 0)
+        return;
+    Click(X, Y);
+    OpenDayView();
+}
+
+day_view::TDayView TWindowPresenter::DayView()
+{
+    const TDate Date = FCore.Shown();
+    const places::TPlace& Place = FCore.Place();
+    const day_details::TSkyPlace Sky = SkyPlace();
+    const night_chart::TNightChart Chart = night_chart::NightChart(
+        {static_cast<std::uint16_t>(Date.Year), static_cast<std::uint16_t>(Date.Month),
+         static_cast<std::uint16_t>(Date.Day)},
+        DetailsZone(), {Sky.Latitude, Sky.Longitude, Sky.Height});
+    std::optional<rtl::TDateTime> Now;
+    if (Date == FCore.Today())
+        Now = timescale::UniversalToDynamical(FSetup.Now ? FSetup.Now() : window_core::UniversalNow());
+    std::string Text = Details().DayText(Date.Day);
+    if (const std::string Line = LocalTimeLine(Date.Day); !Line.empty())
+        Text += "\n" + Line;
+    const std::string PlaceName =
+        Place.Name.empty() ? window_core::CoordinatesName(Place.Latitude, Place.Longitude) : Place.Name;
+    return day_view::MakeDayView(DateLine(Date), PlaceName, Text, Chart, DetailsZone(), Now);
+}
+
+void TWindowPresenter::OpenDayView()
+{
+    try {
+        FView.ShowDayView(DayView());
+    } catch (const std::exception& Error) {
+        FView.ShowError(Error.what());
+    }
 }
 
 void TWindowPresenter::PickerChanged(const TDate& Date)
@@ -395,6 +436,9 @@ void TWindowPresenter::Command(window_core::TCommand Command)
         FView.SetCommandChecked(TCommand::Autostart, FView.StartsAtLogin());
         break;
     }
+    case TCommand::DayView:
+        OpenDayView();
+        break;
     case TCommand::None:
         break;
     }

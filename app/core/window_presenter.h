@@ -39,6 +39,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/window_core.h"
 #include "app/day_details.h"
+#include "app/day_view.h"
 #include "astro/timescale.h"
 
 namespace window_presenter {
@@ -129,6 +130,10 @@ public:
     // and setting it, returning an empty string or why it could not be done.
     virtual bool StartsAtLogin() { return false; }
     virtual std::string SetStartAtLogin(bool) { return "not available"; }
+
+    // The day view (modal; Esc closes it): its title, the Moon as seen, the chart of
+    // the night and the day's facts.
+    virtual void ShowDayView(const day_view::TDayView& View) { (void)View; }
 };
 
 // The panel's texts of a month, as the start may find them on a thread of its own.
@@ -208,6 +213,13 @@ public:
     void Wheel(int Delta);
     void Click(int X, int Y);
     void PickerChanged(const TDate& Date);
+    // A double click at X, Y of the page: the day there is selected and its view opened.
+    void DoubleClick(int X, int Y);
+    // The view of the selected day (Enter on the page, the menu's «Подробнее о дне…»).
+    void OpenDayView();
+    // What the day view of the selected day shows; raises what the details and the
+    // chart raise (a place or a day out of range).
+    day_view::TDayView DayView();
     void SetPageFocus(bool Focus);
     void Command(window_core::TCommand Command);
     // The clock looked at, by the setup's Clock (the forms call it from their timers,

@@ -4,6 +4,7 @@
 #include "app/vcl/graphics.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vcl {
 
@@ -33,6 +34,44 @@ bool ClipCopy(TRect& Dest, TRect& SourceRect, int SourceWidth, int SourceHeight)
     SourceRect = Rect(SourceRect.Left + Left, SourceRect.Top + Top, SourceRect.Right - Right, SourceRect.Bottom - Bottom);
     Dest = Rect(Dest.Left + Left, Dest.Top + Top, Dest.Right - Right, Dest.Bottom - Bottom);
     return SourceRect.Width() > 0 && SourceRect.Height() > 0;
+}
+
+std::vector<TRect> PolylineSquares(std::span<const TPoint> Points, const TPen& Pen)
+{
+    std::vector<TRect> Squares;
+    if (Points.empty())
+        return Squares;
+    const int Width = std::max(1, Pen.Width), Back = (Width - 1) / 2;
+    // The dash pattern's pixels on and off; solid is all on.
+    const int On = Pen.Style == TPenStyle::psDash ? 8 : Pen.Style == TPenStyle::psDot ? 2 : 1;
+    const int Off = Pen.Style == TPenStyle::psDash ? 8 : Pen.Style == TPenStyle::psDot ? 2 : 0;
+    long long Count = 0;  // pixels of the line so far
+    const auto Plot = [&](int X, int Y) {
+        if (Count++ % (On + Off) < On)
+            Squares.push_back(Rect(X - Back, Y - Back, X - Back + Width, Y - Back + Width));
+    };
+    Plot(Points[0].X, Points[0].Y);
+    for (std::size_t i = 1; i < Points.size(); ++i) {
+        // Bresenham's line from the last point (already plotted) to this one.
+        int X = Points[i - 1].X, Y = Points[i - 1].Y;
+        const int X1 = Points[i].X, Y1 = Points[i].Y;
+        const int Dx = std::abs(X1 - X), Dy = -std::abs(Y1 - Y);
+        const int Sx = X < X1 ? 1 : -1, Sy = Y < Y1 ? 1 : -1;
+        int Error = Dx + Dy;
+        while (X != X1 || Y != Y1) {
+            const int Twice = 2 * Error;
+            if (Twice >= Dy) {
+                Error += Dy;
+                X += Sx;
+            }
+            if (Twice <= Dx) {
+                Error += Dx;
+                Y += Sy;
+            }
+            Plot(X, Y);
+        }
+    }
+    return Squares;
 }
 
 TCanvas& TBitmap::Canvas()

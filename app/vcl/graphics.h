@@ -34,6 +34,13 @@
 //   not inside the source copies nothing. A canvas may copy from itself.
 // - Draw(X, Y, Bitmap) is CopyRect of the whole bitmap to (X, Y); an empty bitmap
 //   draws nothing.
+// - Polyline(Points) joins each point to the next by the pixels of Bresenham's line
+//   between them, both ends included (a single point is one pixel), each pixel of it
+//   widened to a square of Pen.Width pixels (a width of 0 or less is 1) whose top-left
+//   corner lies (Width - 1) / 2 pixels left of and above it, in the pen's colour. With
+//   Pen.Style psDash the line's pixels go 8 on and 8 off, with psDot 2 on and 2 off,
+//   counted along the whole polyline from its first pixel. No antialiasing: the pixels
+//   are those of vcl::PolylineSquares on every back end.
 // - DrawImage(X, Y, Width, Height, Pixels) composes a 32-bit picture (Width x Height
 //   pixels row by row from the top-left, each 0xAARRGGBB, not premultiplied: the Moon's
 //   disc of picture/moon_disc) over the canvas with its top-left at (X, Y), by its alpha:
@@ -50,7 +57,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -87,9 +96,17 @@ struct TBrush {
     TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
+enum class TPenStyle { psSolid, psDash, psDot };
+
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;
+    TPenStyle Style = TPenStyle::psSolid;
+};
+
+struct TPoint {
+    int X = 0, Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 struct TFont {
@@ -100,6 +117,10 @@ struct TFont {
 };
 
 class TBitmap;
+
+// The squares a Polyline of Pen paints (the rule above), in order, each Pen.Width
+// pixels on a side; the back ends fill them.
+std::vector<TRect> PolylineSquares(std::span<const TPoint> Points, const TPen& Pen);
 
 // The part of a copy of SourceRect (on a source of SourceWidth x SourceHeight pixels)
 // to Dest that CopyRect makes, by the rules above: narrows both rectangles alike to
@@ -141,6 +162,7 @@ public:
     int TextWidth(const std::string& Text);
     void CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRect);
     void Draw(int X, int Y, TBitmap& Graphic);
+    void Polyline(std::span<const TPoint> Points);
     void DrawImage(int X, int Y, int Width, int Height, const std::uint32_t* Pixels);
 
     TCanvasImpl& Impl() { return *FImpl; }

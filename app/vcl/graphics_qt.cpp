@@ -154,6 +154,18 @@ void TCanvas::Draw(int X, int Y, TBitmap& Graphic)
     CopyPixels(*Image, Whole.translated(X, Y), From, Whole);
 }
 
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    QImage* Image = FImpl->Image;
+    if (!CanDraw(Image) || Points.empty())
+        return;
+    const QColor Line = qt::ToQColor(Pen.Color);
+    QPainter Painter(Image);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TRect& Square : PolylineSquares(Points, Pen))
+        Painter.fillRect(ToQRect(Square), Line);
+}
+
 void TCanvas::DrawImage(int X, int Y, int Width, int Height, const std::uint32_t* Pixels)
 {
     QImage* Image = FImpl->Image;

@@ -11,6 +11,7 @@
 #include "app/uzeffor_russ.h"
 #include "app/win32/graphics_gdi.h"
 #include "app/win32/page_file.h"
+#include "app/win32/day_view.h"
 #include "app/win32/place_dialog.h"
 #include "app/win32/reminders_dialog.h"
 #include "civil/windows_named_zone.h"
@@ -465,6 +466,11 @@ void TForm1::ShowAbout(const window_core::TAboutText& About)
                 Wide(window_core::AboutTitle).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
+void TForm1::ShowDayView(const day_view::TDayView& View)
+{
+    day_view_win32::Run(FInstance, FHandle, View);
+}
+
 place_dialog_model::TOutcome TForm1::AskPlace(place_dialog_model::TPlaceDialogModel& Model)
 {
     return place_dialog::Run(FInstance, FHandle, Model);
@@ -851,6 +857,9 @@ LRESULT TForm1::HandleForm(UINT Message, WPARAM W, LPARAM L)
         POINT Client = At;
         ScreenToClient(FHandle, &Client);
         if (Client.y < PageHeight) {
+            // A right click selects its day first: the menu's «Подробнее о дне…» is of it.
+            if (LOWORD(L) != 0xFFFF || HIWORD(L) != 0xFFFF)
+                FPresenter->Click(Client.x, Client.y);
             ShowPageMenu(At.x, At.y);
             return 0;
         }

@@ -102,6 +102,7 @@ private:
     bool StartsAtLogin() override;
     std::string SetStartAtLogin(bool On) override;
     void TrayEvent(LPARAM Event);
+    void ShowDayView(const day_view::TDayView& View) override;
 
     static LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
     static LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM W, LPARAM L);

@@ -27,6 +27,7 @@ window_core::TKey KeyOf(WPARAM Key)
     case VK_RIGHT: return TKey::Right;
     case VK_UP: return TKey::Up;
     case VK_DOWN: return TKey::Down;
+    case VK_RETURN: return TKey::Enter;
     default: return TKey::Other;
     }
 }
@@ -37,6 +38,7 @@ void TForm1::CreatePaintbox()
 {
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
+    Class.style = CS_DBLCLKS;  // a double click on a day opens its view
     Class.lpfnWndProc = PaintboxProc;
     Class.hInstance = FInstance;
     Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -140,7 +142,7 @@ LRESULT TForm1::HandlePaintbox(UINT Message, WPARAM W, LPARAM L)
         PaintOnWmPaint();
         return 0;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+        return DLGC_WANTARROWS | (W == VK_RETURN ? DLGC_WANTMESSAGE : 0);
     case WM_SETFOCUS:
         FFocused = FPaintbox1;
         FPresenter->SetPageFocus(true);
@@ -157,6 +159,9 @@ LRESULT TForm1::HandlePaintbox(UINT Message, WPARAM W, LPARAM L)
         if (GetFocus() != FPaintbox1)
             SetFocus(FPaintbox1);
         FPresenter->Click(static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L)));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        FPresenter->DoubleClick(static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L)));
         return 0;
     case WM_NOTIFY:
         // The cells' tooltips ask the form for their texts.

@@ -233,6 +233,19 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     ::Rectangle(DC, X1, Y1, X2, Y2);
 }
 
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    HDC DC = FImpl->DC;
+    if (Points.empty())
+        return;
+    HBRUSH Line = CreateSolidBrush(gdi::ColorToRGB(Pen.Color));
+    for (const TRect& Square : PolylineSquares(Points, Pen)) {
+        const RECT Part{Square.Left, Square.Top, Square.Right, Square.Bottom};
+        FillRect(DC, &Part, Line);
+    }
+    DeleteObject(Line);
+}
+
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     HDC DC = FImpl->DC;

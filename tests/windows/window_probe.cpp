@@ -256,6 +256,39 @@ int PlaceDialog(const char* Query)
     return Failures ? 1 : 0;
 }
 
+// The day view (its window class TDayView): its title, the texts of its pictures and
+// the moment, and its facts; with Gone, only whether it has closed within 5 s.
+int DayView(bool Gone)
+{
+    HWND View = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        View = FindWindowW(L"TDayView", nullptr);
+        if ((View != nullptr) != Gone)
+            break;
+        Sleep(100);
+    }
+    if (Gone) {
+        Check(View == nullptr, "the day view has closed");
+    } else if (View == nullptr) {
+        Check(false, "a day view (class TDayView) is open");
+    } else {
+        Sleep(300);
+        wchar_t Title[256] = {};
+        GetWindowTextW(View, Title, 256);
+        std::fprintf(Report, "day-view-title %s\n", Utf8Line(Title).c_str());
+        for (const auto& [Id, Name] : {std::pair{101, "moon"}, std::pair{102, "moment"}, std::pair{104, "chart"}}) {
+            wchar_t Text[2048] = {};
+            GetWindowTextW(GetDlgItem(View, Id), Text, 2048);
+            std::fprintf(Report, "day-view-%s %s\n", Name, Utf8Line(Text).c_str());
+        }
+        for (const std::wstring& Item : ListItems(GetDlgItem(View, 103)))
+            std::fprintf(Report, "day-view-fact %s\n", Utf8Line(Item).c_str());
+    }
+    std::fprintf(Report, "end\n");
+    std::fclose(Report);
+    return Failures ? 1 : 0;
+}
+
 }  // namespace
 
 namespace {
@@ -297,6 +330,12 @@ int main(int argc, char** argv)
         if (!Report)
             return 2;
         return TrayProbe();
+    }
+    if (argc == 3 && (std::string(argv[2]) == "--day-view" || std::string(argv[2]) == "--day-view-gone")) {
+        Report = std::fopen(argv[1], "wb");
+        if (!Report)
+            return 2;
+        return DayView(std::string(argv[2]) == "--day-view-gone");
     }
     if (argc == 4 && std::string(argv[2]) == "--place-dialog") {
         Report = std::fopen(argv[1], "wb");

@@ -22,7 +22,9 @@
 #     meanwhile as it was;
 #   - Tab gives the page the focus: its window text names the selected day (today's
 #     with ", сегодня"), a tooltip shows its details at the cell and a ring marks it;
-#     Left moves it into the previous month, the page turning; Shift+Tab goes back;
+#     Left moves it into the previous month, the page turning; Enter opens its day
+#     view (its title, its pictures' texts, its facts) and Esc closes it; Shift+Tab
+#     goes back;
 #   - closing the window ends the program;
 #   - the drawing layer's contract on GDI (graphics_contract.exe beside PROBE);
 #   - the saved page's writing (page_file_check.exe beside PROBE): a new and a replaced
@@ -264,8 +266,9 @@ else
   pass "another day of the same month leaves the page as it was"
 fi
 
-# The context menu: a right click on the page, the sixth entry, «Как видно с юга» (the
-# view's choices are the fourth to the sixth). The pointer then rests on the panel,
+# The context menu: a right click on the page (which selects the day under it), the
+# seventh entry, «Как видно с юга» (after «Подробнее о дне…» and the first group, the
+# view's choices are the fifth to the seventh). The pointer then rests on the panel,
 # where no tooltip covers the page.
 # Another program (a second window) has meanwhile saved a place, as the user typed it:
 # the view's save writes the view alone, and that place stays to the byte.
@@ -275,7 +278,7 @@ for value in "PlaceName Elsewhere" "PlaceLatitude +55.75" "PlaceLongitude 37.62"
 done
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 xdotool mousemove $((x + 700)) $((y + 600))
 WIN_CHECK_SOUTHERN=1 shows southern $((today_year + 1)) "$today_month"
 if "$wine" reg query 'HKCU\Software\Lunacal' /v SouthernHemisphere 2>/dev/null | grep -qi '0x1'; then
@@ -290,14 +293,14 @@ else
 fi
 
 chosen_place=windows:$windows_zone chosen_zone=UTC chosen_line=
-# The context menu's seventh entry, «Место наблюдения…»: the dialog, a name typed
+# The context menu's eighth entry, «Место наблюдения…»: the dialog, a name typed
 # ("Novosib"), its matches (the table of cities Linux searches: GeoNames' Novosibirsk,
 # with its region), OK; the panel, the tooltips and the registry follow, the times in
 # the city's own zone, Asia/Novosibirsk (UTC+7), as the caption and the tooltips' last
 # line say.
 xdotool mousemove $((x + 300)) $((y + 250)) click 3
 sleep 1
-xdotool key Down Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Down Return
 rm -f "$work/dialog.txt"
 "$wine" explorer /desktop="$desktop" "$probe" "Z:$work/dialog.txt" --place-dialog Novosib >/dev/null 2>&1 &
 has_end_dialog() { grep -qx end "$work/dialog.txt" 2>/dev/null; }
@@ -424,6 +427,25 @@ if page_probe page_left; then
   selected_is "$work/page_left.txt" "$prev_year" "$prev_month" "$prev_last" ""
 fi
 ring_on ring_previous "$prev_year" "$prev_month" "$prev_last"
+# Enter opens the selected day's view, titled with its date and the place, its
+# pictures named with the rises and sets, its facts the tooltip's lines; Esc closes it.
+xdotool key Return
+sleep 1
+rm -f "$work/day_view.txt" "$work/day_view_gone.txt"
+"$wine" explorer /desktop="$desktop" "$probe" "Z:$work/day_view.txt" --day-view >/dev/null 2>&1 &
+poll 60 has_end_of day_view || fail "window_probe did not finish (day_view)"
+grep '^FAIL' "$work/day_view.txt" && failures=$((failures + $(grep -c '^FAIL' "$work/day_view.txt")))
+title=$(sed -n 's/^day-view-title //p' "$work/day_view.txt")
+if [[ "$title" == "$prev_last "*", "*" — "* ]]; then pass "Enter opens the day view «$title»"; else fail "the day view's title «$title»"; fi
+grep -q '^day-view-chart График ночи.*Солнца' "$work/day_view.txt" && pass "the chart names the Sun's rise and set" ||
+  fail "the chart's text: $(grep '^day-view-chart' "$work/day_view.txt")"
+[ "$(grep -c '^day-view-fact ' "$work/day_view.txt")" -ge 5 ] && pass "the day view lists the day's facts" ||
+  fail "the day view's facts: $(grep -c '^day-view-fact ' "$work/day_view.txt")"
+shot day_view
+xdotool key Escape
+"$wine" explorer /desktop="$desktop" "$probe" "Z:$work/day_view_gone.txt" --day-view-gone >/dev/null 2>&1 &
+poll 60 has_end_of day_view_gone || fail "window_probe did not finish (day_view_gone)"
+grep -q '^FAIL' "$work/day_view_gone.txt" && fail "Esc left the day view open" || pass "Esc closes the day view"
 xdotool key shift+Tab
 WIN_CHECK_SOUTHERN=1 shows back_to_picker "$prev_year" "$prev_month"
 
