@@ -5,9 +5,9 @@
 // the old X11 system tray where not. Its menu: «Открыть календарь», «Напоминания…»,
 // «Выход»; a click shows or hides the window.
 //
-// A notification is the Desktop Notifications Specification's Notify on the session bus
-// (org.freedesktop.Notifications), with the application's name, its icon ("lunacal",
-// the desktop entry's) and the desktop-entry hint, sent without waiting for the
+// A notification is a Notify call to org.freedesktop.Notifications on the session
+// bus, with the application's name, its icon ("lunacal", the desktop entry's) and the
+// desktop-entry hint, sent without waiting for the
 // answer; where no server answers, the icon's own message where it is shown, else a
 // line on stderr.
 #pragma once

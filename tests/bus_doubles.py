@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Two small doubles on a private session bus for the tray and reminders test: a
-notification server (org.freedesktop.Notifications, the Desktop Notifications
-Specification's Notify and GetCapabilities) that appends each notification to a file as
+notification server (org.freedesktop.Notifications: its Notify and GetCapabilities
+calls) that appends each notification to a file as
 one JSON line, and a StatusNotifierWatcher (org.kde.StatusNotifierWatcher) that takes the
 items' registrations and writes each item's bus name to a file.
 
