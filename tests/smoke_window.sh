@@ -22,14 +22,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
-# A display of our own: Xvfb picks a free number and writes it to the pipe.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb
 
 QT_QPA_PLATFORM=xcb "$lunacal" > "$work/lunacal.log" 2>&1 &
 app=$!

@@ -25,13 +25,8 @@ cleanup() { stop "$app"; stop "$doubles"; stop "$bus"; stop "$server"; }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; echo "--- lunacal:"; cat "$work/lunacal.log" 2>/dev/null; exit 1; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb
 
 dbus-daemon --session --nofork --print-address=1 > "$work/bus" 2> "$work/bus.log" &
 bus=$!

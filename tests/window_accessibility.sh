@@ -22,16 +22,12 @@ server=
 cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; }
 trap cleanup EXIT
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb
 
 # The accessibility bus keeps its socket under the home and runtime folders given here,
 # not the user's. It is started before the tests, so that the bridge finds it at once.
-export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home XDG_RUNTIME_DIR=$work/run
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LUNACAL_REQUIRE_ACCESSIBILITY=1
 dbus-run-session -- bash -c '
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \

@@ -18,12 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-server=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb
 export XDG_CONFIG_HOME=$work/config  # the default view, whatever the user's settings
 
 QT_QPA_PLATFORM=xcb "$lunacal" ${date:+"$date"} > "$work/lunacal.log" 2>&1 &
