@@ -33,9 +33,6 @@ std::vector<TPageRect> RectsOf(const std::array<vcl::TRect, N>& Bars)
     return Rects;
 }
 
-constexpr std::string_view MonthsGenitive[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
-                                                 "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
-
 }  // namespace
 
 std::string OffsetText(int Seconds)
@@ -55,7 +52,7 @@ std::string OffsetText(int Seconds)
 
 std::string DateLine(const TDate& Date)
 {
-    return std::to_string(Date.Day) + " " + std::string(MonthsGenitive[Date.Month - 1]) + " " +
+    return std::to_string(Date.Day) + " " + std::string(day_details::MonthGenitive(Date.Month)) + " " +
            std::to_string(Date.Year) + ", " + std::string(day_details::WeekdayName(rtl::DayOfWeek(DateTimeOf(Date))));
 }
 
